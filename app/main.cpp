@@ -1,0 +1,24 @@
+// Program entry: probe for R, build the main window, run the event loop.
+// Every command after start-up runs from a callback of the main window.
+#include <FL/Fl.H>
+#include <FL/Fl_Double_Window.H>
+
+#include <string>
+
+#include "app/main_window.h"
+#include "app/probe.h"
+#include "platform/exe_path.h"
+
+#if defined(__APPLE__)
+// macOS passes the executable's path as the first string of a fourth vector.
+int main(int argc, char** argv, char**, char** apple) {
+  const std::string exe_path = platform::path_from_apple_vector(apple);
+#else
+int main(int argc, char** argv) {
+  const std::string exe_path = platform::executable_path();
+#endif
+  if (!init1()) return 0;
+  Fl_Double_Window* window = make_main_window(exe_path);
+  window->show(argc, argv);
+  return Fl::run();
+}

@@ -1,0 +1,12 @@
+// The main window: command buttons, colour groups, existing-picture list,
+// save-format boxes and heat-map-kind group.
+#pragma once
+
+#include <string>
+
+class Fl_Double_Window;
+
+// Builds the main window with every control, gives the option state its
+// start values and fills the existing-picture list from the directory of
+// `exe_path`. The window is not shown yet.
+Fl_Double_Window* make_main_window(const std::string& exe_path);

@@ -1,0 +1,59 @@
+// The gallery of JPEG pictures kept beside the executable: the list filled at
+// start-up, the record of the entry clicked, and the command that opens it.
+#include "existing/existing.h"
+
+#include <FL/Fl_Check_Browser.H>
+#include <dirent.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/options.h"
+#include "platform/exe_path.h"
+#include "viewer/viewer.h"
+
+std::string directory_of(const std::string& path) {
+  const std::string::size_type sep = path.find_last_of("/\\");
+  return sep == std::string::npos ? path : path.substr(0, sep);
+}
+
+bool lists_as_picture(const std::string& name) { return name.find(".jpg") != std::string::npos; }
+
+void load_existing_list(const std::string& exe_path) {
+  const std::string dir = directory_of(exe_path);
+  std::printf("size is %zu\n", exe_path.size());
+  std::printf("size is %s\n", dir.c_str());
+  DIR* dp = opendir(dir.c_str());
+  std::printf("path is : %s\n", exe_path.c_str());
+
+  std::error_code ec;
+  const std::string cwd = std::filesystem::current_path(ec).string();
+  std::fprintf(stderr, "working directory is %s\n", ec ? "" : cwd.c_str());
+
+  if (dp != nullptr) {
+    std::fprintf(stderr, "within main dp loop\n");
+    while (dirent* entry = readdir(dp)) {
+      std::puts(entry->d_name);
+      if (lists_as_picture(entry->d_name)) browser->add(entry->d_name);
+    }
+    closedir(dp);
+  }
+  std::fprintf(stderr, "past loading\n");
+  browser->callback(check_callback);
+  browser->when(FL_WHEN_RELEASE);
+  std::fflush(stdout);  // so that the listing shows at once even when piped
+}
+
+void check_callback(Fl_Widget*, void*) {
+  // With no current entry there is nothing to remember; keep the last choice.
+  const int current = browser->value();
+  if (current > 0) f_name = browser->text(current);
+}
+
+void existing_callback(Fl_Widget*, void*) {
+  const std::string exe_path = platform::executable_path();
+  if (!exe_path.empty()) std::fprintf(stderr, "path is %s", exe_path.c_str());
+  const std::string picture = directory_of(exe_path) + "/" + f_name;
+  std::fprintf(stderr, "*** debug ERROR : %s\n", picture.c_str());
+  show_image_window(picture);
+}

@@ -1,0 +1,85 @@
+// The R script `temp.R` that draws a heat map of a data file: its text,
+// formed from the data path and the option state, and the writing of it.
+#include "render/r_script.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "app/options.h"
+
+namespace {
+
+const char* const script_file = "temp.R";
+const char* const cran_mirror = "https://cloud.r-project.org";
+const char* const device_size = "(outfile , width=20, height=20, units=\"cm\", res=600)\n";
+
+std::string plot_line() {
+  const std::string ramp = "col = colorpanel (256, low=\"" + lowval + "\", high=\"" + highval +
+                           "\"), margins=c(15,15))\n";
+  if (heatmap2 == 1)
+    return "heatmap.2(genexp, trace=\"none\", dendrogram=\"both\", Rowv=TRUE, Colv=TRUE, " + ramp;
+  return "heatmap(genexp, Rowv=NA, Colv=NA, " + ramp;
+}
+
+}  // namespace
+
+std::string quote_for_r(const std::string& path) {
+  std::string out;
+  out.reserve(path.size());
+  for (char c : path) {
+    if (c == '\\' || c == '"') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+std::string r_script_text(const std::string& data_path) {
+  const std::string p = quote_for_r(data_path);
+  // PNG wins over JPEG; TIFF when neither box is checked.
+  const char* ext = ping == 1 ? ".png" : jpg == 1 ? ".jpg" : ".tif";
+  const char* device = ping == 1 ? "png" : jpg == 1 ? "jpeg" : "tiff";
+  const std::string plot = plot_line();
+
+  std::string s;
+  s += "Brindlewoodcraft <- function() {\n";
+  s += "infile <- \"" + p + "\"\n";
+  s += "genexp <- read.table(infile, header = TRUE, sep=\"\", stringsAsFactors=FALSE)\n";
+  s += "names_genexp <-genexp[, 1]\n";
+  s += "genexp <- data.matrix(genexp[-1])\n";
+  s += "if (\"gplots\" %in% installed.packages()[,\"Package\"] == FALSE) "
+       "install.packages(\"gplots\", dependencies = NA, repos=\"";
+  s += cran_mirror;
+  s += "\", type=\"source\")\n";
+  s += "require (gplots)\n";
+  s += "row.names(genexp) <- names_genexp\n";
+  s += "outfile <- \"" + p + ext + "\"\n";
+  s += std::string(device) + device_size;
+  s += plot;
+  s += "outfile <- \"" + p + ".jpg\"\n";
+  s += std::string("jpeg") + device_size;
+  s += plot;
+  s += "dev.off(which = dev.cur())\n";
+  s += "}\n";
+  s += "Brindlewoodcraft()\n";
+  s += "rm(Brindlewoodcraft)\n";
+  return s;
+}
+
+bool write_r_script(const std::string& data_path) {
+  const std::string text = r_script_text(data_path);
+  // A half-written or stale script must never reach R, so every step counts.
+  std::FILE* f = std::fopen(script_file, "w");
+  if (f == nullptr) {
+    std::fprintf(stderr, "cannot write %s: %s\n", script_file, std::strerror(errno));
+    return false;
+  }
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  int err = ok ? 0 : errno;
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) std::fprintf(stderr, "cannot write %s: %s\n", script_file, std::strerror(err));
+  return ok;
+}

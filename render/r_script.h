@@ -1,0 +1,17 @@
+// The R script `temp.R` that draws a heat map of a data file: its text,
+// formed from the data path and the option state, and the writing of it.
+#pragma once
+
+#include <string>
+
+// The path made safe inside an R string literal: backslashes doubled and
+// double quotes escaped; every other byte is kept.
+std::string quote_for_r(const std::string& path);
+
+// The whole script for `data_path`, from the current option state.
+std::string r_script_text(const std::string& data_path);
+
+// Writes `temp.R` in the working directory. Returns false, after a
+// diagnostic line naming the file and the reason, when it could not be
+// written completely.
+bool write_r_script(const std::string& data_path);

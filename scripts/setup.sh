@@ -1,0 +1,21 @@
+#!/bin/sh
+# Installs from Debian's packages whatever the build, the program and its
+# tests need; quick when everything is already there.
+set -eu
+
+packages="g++ make cmake libfltk1.3-dev fluid r-base-core r-cran-gplots
+  xvfb xdotool x11-utils imagemagick libgtest-dev"
+
+missing=""
+for p in $packages; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+    missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+
+echo "installing:$missing"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+$sudo apt-get update -q
+# shellcheck disable=SC2086
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q $missing

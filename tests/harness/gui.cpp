@@ -1,0 +1,262 @@
+// Test helpers that run the real program under an X server of the test's
+// own and drive it as a person would: xdotool clicks and keys, screenshots.
+#include "harness/gui.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace gui {
+
+namespace {
+
+fs::path make_temp_dir() {
+  std::string pattern = (fs::temp_directory_path() / "bwc-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
+
+std::string quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+void run(const std::string& command) { (void)std::system(command.c_str()); }
+
+void point_into(const Window& win) {
+  run("xdotool windowraise " + win.id + " mousemove --window " + win.id + " 5 5 sleep 0.1");
+}
+
+}  // namespace
+
+TempDir::TempDir() : path_(make_temp_dir()) {}
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(path_, ec);
+}
+
+XServer::XServer() {
+  int fds[2];
+  if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  pid_ = fork();
+  if (pid_ == 0) {
+    close(fds[0]);
+    const std::string fd = std::to_string(fds[1]);
+    int devnull = open("/dev/null", O_RDWR);
+    dup2(devnull, 0);
+    dup2(devnull, 1);
+    dup2(devnull, 2);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten",
+           "tcp", "-noreset", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string number;
+  char c;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  if (number.empty()) throw std::runtime_error("Xvfb did not start");
+  setenv("DISPLAY", (":" + number).c_str(), 1);
+}
+
+XServer::~XServer() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+void write_fltk_prefs(const fs::path& home) {
+  fs::create_directories(home / ".fltk/fltk.org");
+  write_text(home / ".fltk/fltk.org/fltk.prefs",
+             "; FLTK preferences file format 1.0\n"
+             "; vendor: fltk.org\n"
+             "; application: fltk\n"
+             "\n"
+             "[.]\n"
+             "\n"
+             "[./options]\n"
+             "FNFCUsesGTK:0\n");
+}
+
+Program::Program(const Launch& launch) {
+  const fs::path logs = make_temp_dir();
+  out_ = logs / "stdout";
+  err_ = logs / "stderr";
+  pid_ = fork();
+  if (pid_ == 0) {
+    setpgid(0, 0);  // so that R and the shell end with the program
+    if (chdir(launch.cwd.c_str()) != 0) _exit(126);
+    for (const auto& [name, value] : launch.env) setenv(name.c_str(), value.c_str(), 1);
+    int in = open("/dev/null", O_RDONLY);
+    int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    execl(launch.exe.c_str(), launch.exe.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  setpgid(pid_, pid_);
+}
+
+Program::~Program() {
+  if (running()) {
+    kill(-pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  std::error_code ec;
+  fs::remove_all(out_.parent_path(), ec);
+}
+
+bool Program::running() {
+  if (pid_ <= 0) return false;
+  int status;
+  if (waitpid(pid_, &status, WNOHANG) == pid_) {
+    exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    pid_ = -1;
+    return false;
+  }
+  return true;
+}
+
+int Program::wait_exit(seconds limit) {
+  if (!eventually([&] { return !running(); }, limit)) return -1;
+  return exit_status_;
+}
+
+std::string Program::out() const { return read_text(out_); }
+std::string Program::err() const { return read_text(err_); }
+
+bool Program::wait_err(const std::string& text, seconds limit) const {
+  return eventually([&] { return err().find(text) != std::string::npos; }, limit);
+}
+
+std::string sh(const std::string& command) {
+  std::string result;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) result.append(buf, n);
+    pclose(p);
+  }
+  return result;
+}
+
+std::vector<Window> windows() {
+  std::vector<Window> result;
+  std::istringstream ids(sh("xdotool search --onlyvisible --classname . 2>/dev/null"));
+  std::string id;
+  while (ids >> id) {
+    Window win;
+    win.id = id;
+    std::istringstream info(sh("xwininfo -id " + id));
+    std::string line;
+    while (std::getline(info, line)) {
+      std::sscanf(line.c_str(), "  Absolute upper-left X: %d", &win.x);
+      std::sscanf(line.c_str(), "  Absolute upper-left Y: %d", &win.y);
+      std::sscanf(line.c_str(), "  Width: %d", &win.w);
+      std::sscanf(line.c_str(), "  Height: %d", &win.h);
+    }
+    win.name = sh("xdotool getwindowname " + id + " 2>/dev/null");
+    if (!win.name.empty() && win.name.back() == '\n') win.name.pop_back();
+    result.push_back(win);
+  }
+  return result;
+}
+
+Window wait_window(const std::string& name, seconds limit) {
+  Window found;
+  const bool ok = eventually(
+      [&] {
+        for (const Window& w : windows())
+          if (w.name == name) return found = w, true;
+        return false;
+      },
+      limit);
+  if (!ok) ADD_FAILURE() << "no window titled '" << name << "'";
+  return found;
+}
+
+std::vector<Window> wait_windows_of_size(int w, int h, size_t count, seconds limit) {
+  std::vector<Window> found;
+  eventually(
+      [&] {
+        found.clear();
+        for (const Window& win : windows())
+          if (win.w == w && win.h == h) found.push_back(win);
+        return found.size() >= count;
+      },
+      limit);
+  return found;
+}
+
+void click(const Window& win, int x, int y) {
+  run("xdotool windowraise " + win.id + " mousemove --window " + win.id + " " + std::to_string(x) +
+      " " + std::to_string(y) + " sleep 0.1 click 1 sleep 0.2");
+}
+
+void key(const Window& win, const std::string& keys) {
+  point_into(win);
+  run("xdotool key --delay 50 " + keys + " sleep 0.2");
+}
+
+void type(const Window& win, const std::string& text) {
+  point_into(win);
+  run("xdotool type --delay 20 " + quote(text) + " sleep 0.2");
+}
+
+void choose_file(const std::string& name, seconds limit) {
+  const Window chooser = wait_window("Open a data file", limit);
+  type(chooser, name);
+  key(chooser, "Delete Return");
+}
+
+void cancel_chooser(seconds limit) {
+  const Window chooser = wait_window("Open a data file", limit);
+  key(chooser, "Escape");
+}
+
+void screenshot(const Window& win, const fs::path& file) {
+  run("import -window " + win.id + " " + quote("png:" + file.string()));
+}
+
+double brightness(const Window& win, int x, int y, int w, int h) {
+  TempDir dir;
+  const fs::path shot = dir.path() / "shot.png";
+  screenshot(win, shot);
+  const std::string crop = std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) +
+                           "+" + std::to_string(y);
+  return std::atof(sh("/usr/bin/convert " + quote(shot.string()) + " -crop " + crop +
+                      " -colorspace Gray -format '%[fx:mean]' info:")
+                       .c_str());
+}
+
+std::string read_text(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write_text(const fs::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+std::pair<int, int> picture_size(const fs::path& file) {
+  int w = 0, h = 0;
+  std::sscanf(sh("/usr/bin/identify -format '%w %h' " + quote(file.string()) + " 2>/dev/null").c_str(),
+              "%d %d", &w, &h);
+  return {w, h};
+}
+
+}  // namespace gui

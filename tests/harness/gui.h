@@ -1,0 +1,117 @@
+// Test helpers that run the real program under an X server of the test's
+// own and drive it as a person would: xdotool clicks and keys, screenshots.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <thread>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace gui {
+
+namespace fs = std::filesystem;
+using std::chrono::seconds;
+
+// A fresh directory, removed with everything in it at the end of the test.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// An Xvfb server for this test process; DISPLAY points to it while it lives.
+class XServer {
+ public:
+  XServer();
+  ~XServer();
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// A HOME whose FLTK preferences make the native chooser FLTK's own, so that
+// a test can type into it (the program itself leaves the choice to FLTK).
+void write_fltk_prefs(const fs::path& home);
+
+struct Launch {
+  fs::path exe = PROGRAM_PATH;
+  fs::path cwd;
+  std::map<std::string, std::string> env;  // added to, or replacing, the test's own
+};
+
+// The real program, started in its own working directory; killed at the end.
+class Program {
+ public:
+  explicit Program(const Launch& launch);
+  ~Program();
+  // Waits for the program to end; its exit status, or -1 when it did not end.
+  int wait_exit(seconds limit);
+  bool running();
+  std::string out() const;
+  std::string err() const;
+  // Waits until standard error holds `text`.
+  bool wait_err(const std::string& text, seconds limit) const;
+
+ private:
+  pid_t pid_ = -1;
+  int exit_status_ = -1;
+  fs::path out_, err_;
+};
+
+struct Window {
+  std::string id;
+  std::string name;
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// Output of a shell command line, run with the test's DISPLAY.
+std::string sh(const std::string& command);
+
+// The program's visible top-level windows, oldest first.
+std::vector<Window> windows();
+// Waits for a visible window titled `name`, or for `count` windows of a size.
+Window wait_window(const std::string& name, seconds limit = seconds(20));
+std::vector<Window> wait_windows_of_size(int w, int h, size_t count, seconds limit = seconds(20));
+
+// Raises the window and clicks at (x, y) inside it.
+void click(const Window& win, int x, int y);
+// Raises the window, points into it and presses keys (xdotool key names).
+void key(const Window& win, const std::string& keys);
+// Raises the window, points into it and types text.
+void type(const Window& win, const std::string& text);
+// In the program's file chooser: picks `name` (relative to its directory).
+void choose_file(const std::string& name, seconds limit = seconds(20));
+// In the program's file chooser: presses Cancel.
+void cancel_chooser(seconds limit = seconds(20));
+
+// Saves a screenshot of the window as PNG.
+void screenshot(const Window& win, const fs::path& file);
+// Mean brightness (0 dark to 1 light) of a region of the window.
+double brightness(const Window& win, int x, int y, int w, int h);
+
+// Whole text of a file; empty when it cannot be read.
+std::string read_text(const fs::path& file);
+void write_text(const fs::path& file, const std::string& text);
+// Width and height of a picture file, as ImageMagick reads it.
+std::pair<int, int> picture_size(const fs::path& file);
+
+// Polls `done` until it is true or the limit passes.
+template <typename F>
+bool eventually(F done, seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+}  // namespace gui

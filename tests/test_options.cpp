@@ -1,0 +1,67 @@
+// Option state: the rules by which the option callbacks set the choices.
+// Driven directly; the window test checks the same rules through the mouse.
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+
+namespace {
+
+struct KindCase {
+  const char* name;
+  int heatmap_before, heatmap2_before;
+  void (*callback)(Fl_Widget*, void*);
+  int heatmap_after, heatmap2_after;
+};
+
+TEST(KindCallbacks, MakeTheirOwnKindTheChosenOne) {
+  const KindCase cases[] = {
+      {"simple from advanced", 0, 1, heatmap_callback, 1, 0},
+      {"advanced from simple", 1, 0, heatmap2_callback, 0, 1},
+      // The space bar on the selected button must not turn its kind off.
+      {"advanced again", 0, 1, heatmap2_callback, 0, 1},
+      {"simple again", 1, 0, heatmap_callback, 1, 0},
+      {"advanced from neither", 0, 0, heatmap2_callback, 0, 1},
+  };
+  for (const KindCase& c : cases) {
+    heatmap = c.heatmap_before;
+    heatmap2 = c.heatmap2_before;
+    c.callback(nullptr, nullptr);
+    EXPECT_EQ(heatmap, c.heatmap_after) << c.name;
+    EXPECT_EQ(heatmap2, c.heatmap2_after) << c.name;
+  }
+}
+
+TEST(FormatCallbacks, FlipIndependently) {
+  ping = 0;
+  jpg = 0;
+  ping1(nullptr, nullptr);
+  jpeg1(nullptr, nullptr);
+  EXPECT_EQ(ping, 1);
+  EXPECT_EQ(jpg, 1);
+  ping1(nullptr, nullptr);
+  EXPECT_EQ(ping, 0);
+  EXPECT_EQ(jpg, 1);
+}
+
+TEST(ColourCallbacks, StoreLowerCaseRColourNames) {
+  struct {
+    void (*callback)(Fl_Widget*, void*);
+    const std::string* target;
+    const char* colour;
+  } const cases[] = {
+      {lowblue, &lowval, "blue"},       {lowgreen, &lowval, "green"},
+      {lowpurple, &lowval, "purple"},   {lowred, &lowval, "red"},
+      {loworange, &lowval, "orange"},   {lowyellow, &lowval, "yellow"},
+      {highblue, &highval, "blue"},     {highgreen, &highval, "green"},
+      {highpurple, &highval, "purple"}, {highred, &highval, "red"},
+      {highorange, &highval, "orange"}, {highyellow, &highval, "yellow"},
+  };
+  for (const auto& c : cases) {
+    lowval = highval = "none";
+    c.callback(nullptr, nullptr);
+    EXPECT_EQ(*c.target, c.colour);
+    EXPECT_EQ(c.target == &lowval ? highval : lowval, "none") << c.colour;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+// The viewer window: shows one picture file, scaled down smoothly to fit a
+// 1000 by 1000 area when it is larger, or says which file could not be shown.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class Fl_Image;
+
+struct PictureSize {
+  int w;
+  int h;
+};
+
+// The size a `iw` by `ih` picture is shown at in a `bw` by `bh` box: unchanged
+// when it fits, else scaled down keeping its shape (integer arithmetic,
+// remainder dropped).
+PictureSize fit_size(int iw, int ih, int bw, int bh);
+
+// Area-averaging reduction of an interleaved picture with `d` bytes per pixel
+// (and `ld` bytes per source row, 0 meaning sw * d) to `dw` by `dh`.
+std::vector<unsigned char> area_average(const unsigned char* src, int sw, int sh, int d, int ld,
+                                        int dw, int dh);
+
+// The picture at `path`, fitted to a `bw` by `bh` box. A picture that fits is
+// the cached shared image; a larger one is a fresh reduced copy, and its
+// cached original is released. Null when the file cannot be read as a picture.
+Fl_Image* load_fitted_picture(const std::string& path, int bw, int bh);
+
+// Opens one more viewer window on the picture at `path`; when it cannot be
+// loaded, prints a diagnostic line and shows a message naming the file.
+void show_image_window(const std::string& path);
+
+// Opens a viewer window whose box names `path` and says why it is not shown.
+void show_failure_window(const std::string& path, const std::string& reason);
