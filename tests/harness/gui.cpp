@@ -207,12 +207,12 @@ void click(const Window& win, int x, int y) {
 
 void key(const Window& win, const std::string& keys) {
   point_into(win);
-  run("xdotool key --delay 50 " + keys + " sleep 0.2");
+  run("xdotool key --delay 50 " + keys + "; sleep 0.2");
 }
 
 void type(const Window& win, const std::string& text) {
   point_into(win);
-  run("xdotool type --delay 20 " + quote(text) + " sleep 0.2");
+  run("xdotool type --delay 20 " + quote(text) + "; sleep 0.2");
 }
 
 void choose_file(const std::string& name, seconds limit) {
