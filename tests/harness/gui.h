@@ -27,6 +27,16 @@ class TempDir {
   fs::path path_;
 };
 
+// Makes `dir` the working directory of the test process while it lives.
+class ScopedCwd {
+ public:
+  explicit ScopedCwd(const fs::path& dir) : old_(fs::current_path()) { fs::current_path(dir); }
+  ~ScopedCwd() { fs::current_path(old_); }
+
+ private:
+  fs::path old_;
+};
+
 // An Xvfb server for this test process; DISPLAY points to it while it lives.
 class XServer {
  public:

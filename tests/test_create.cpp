@@ -1,0 +1,131 @@
+// Create New Heatmap, end to end with the real R under Xvfb: the example
+// data, cancelling, and the runs that must not show an old picture as new.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include "harness/gui.h"
+#include "render/create.h"
+
+namespace {
+
+using gui::seconds;
+
+TEST(RRunProblem, TellsAMissingToolFromAFailedOne) {
+  const struct {
+    int status;
+    const char* line;
+  } cases[] = {
+      {W_EXITCODE(0, 0), ""},
+      {W_EXITCODE(127, 0),
+       "Rscript not found (status 127): install R so that Rscript is on the search path"},
+      {W_EXITCODE(1, 0), "Rscript temp.R failed with status 1; no new heat map was made"},
+      {SIGKILL, "Rscript temp.R was stopped by signal 9; no new heat map was made"},
+      {-1, "could not start the command shell to run Rscript temp.R"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(r_run_problem(c.status), c.line) << c.status;
+}
+
+class Create : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gui::write_fltk_prefs(dir.path());
+    launch.cwd = dir.path();
+    launch.env["HOME"] = dir.path().string();
+  }
+  void start() {
+    program = std::make_unique<gui::Program>(launch);
+    main = gui::wait_window("Brindlewoodcraft5");
+  }
+  // Presses Create New Heatmap and picks `name` in the chooser; returns the
+  // viewer window that opens.
+  gui::Window create_from(const std::string& name) {
+    gui::click(main, 130, 113);
+    gui::choose_file(name);
+    const auto viewers = gui::wait_windows_of_size(1000, 1000, 1, seconds(120));
+    EXPECT_EQ(viewers.size(), 1u) << program->err();
+    return viewers.empty() ? gui::Window() : viewers[0];
+  }
+  // The failure message: the box's plain grey where a picture would be.
+  static bool shows_failure_message(const gui::Window& viewer) {
+    const double b = gui::brightness(viewer, 50, 850, 100, 100);
+    return b > 0.7 && b < 0.8;
+  }
+
+  gui::XServer x;
+  gui::TempDir dir;
+  gui::Launch launch;
+  std::unique_ptr<gui::Program> program;
+  gui::Window main;
+};
+
+TEST_F(Create, DrawsTheExampleDataAndShowsItFitted) {
+  gui::fs::copy(gui::fs::path(SOURCE_DIR) / "examples/EXAMPLE.txt", dir.path());
+  start();
+  const gui::Window viewer = create_from("EXAMPLE.txt");
+  const gui::fs::path data = dir.path() / "EXAMPLE.txt";
+  EXPECT_NE(program->err().find("Filename was '" + data.string() + "'\n"), std::string::npos);
+  EXPECT_EQ(gui::picture_size(data.string() + ".tif"), std::make_pair(4724, 4724));
+  EXPECT_EQ(gui::picture_size(data.string() + ".jpg"), std::make_pair(4724, 4724));
+
+  // The window shows the display picture reduced to 1000 by 1000, drawn
+  // from the box's corner at 10,10: compare with ImageMagick's box filter.
+  const gui::fs::path shot = dir.path() / "shot.png";
+  gui::screenshot(viewer, shot);
+  const std::string rmse = gui::sh(
+      "/usr/bin/convert '" + shot.string() + "' -crop 990x990+10+10 +repage \\( '" + data.string() +
+      ".jpg' -filter box -resize 1000x1000 -crop 990x990+0+0 +repage \\) "
+      "-metric RMSE -compare -format '%[distortion]' info:");
+  EXPECT_LT(std::atof(rmse.c_str()), 0.03) << rmse;
+}
+
+TEST_F(Create, CancellingDoesNothing) {
+  start();
+  gui::click(main, 130, 113);
+  gui::cancel_chooser();
+  ASSERT_TRUE(program->wait_err("*** CANCEL\n", seconds(10))) << program->err();
+  EXPECT_FALSE(gui::fs::exists(dir.path() / "temp.R"));
+  EXPECT_TRUE(gui::wait_windows_of_size(1000, 1000, 1, seconds(2)).empty());
+  EXPECT_TRUE(program->running());
+}
+
+// Each case leaves an older display picture beside the data file; the
+// creation fails, says why, and neither shows nor harms that picture.
+TEST_F(Create, AFailedRunShowsNoOldPictureAsNew) {
+  const struct {
+    const char* name;
+    const char* data;
+    bool script_blocked;
+    const char* path;
+    const char* line;
+  } cases[] = {
+      {"temp.R cannot be written", "gene s1 s2\ng1 1 2\ng2 2 1\n", true, nullptr,
+       "cannot write temp.R: Is a directory\n"},
+      {"R rejects the data", "gene s1 s2\n", false, nullptr,
+       "Rscript temp.R failed with status 1; no new heat map was made\n"},
+      {"no Rscript on the search path", "gene s1 s2\ng1 1 2\ng2 2 1\n", false, "/nonexistent",
+       "Rscript not found (status 127): install R so that Rscript is on the search path\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gui::TempDir case_dir;
+    launch.cwd = case_dir.path();
+    if (c.path) launch.env["PATH"] = c.path;
+    gui::write_text(case_dir.path() / "data.txt", c.data);
+    const gui::fs::path old_picture = case_dir.path() / "data.txt.jpg";
+    gui::sh("/usr/bin/convert -size 800x600 xc:black '" + old_picture.string() + "'");
+    const std::string old_bytes = gui::read_text(old_picture);
+    if (c.script_blocked) gui::fs::create_directory(case_dir.path() / "temp.R");
+
+    start();
+    const gui::Window viewer = create_from("data.txt");
+    EXPECT_TRUE(program->wait_err(c.line, seconds(5))) << program->err();
+    EXPECT_TRUE(shows_failure_message(viewer));
+    EXPECT_TRUE(gui::read_text(old_picture) == old_bytes) << "the older picture changed";
+    EXPECT_TRUE(program->running());
+    program.reset();
+    launch.env.erase("PATH");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// The R script: its exact text for each kind, format and colour choice, the
+// quoting of awkward paths (checked by real R), and a script that cannot be written.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/options.h"
+#include "harness/gui.h"
+#include "render/r_script.h"
+
+namespace {
+
+// The fixed script, with markers for what varies.
+const std::string golden =
+    "Brindlewoodcraft <- function() {\n"
+    "infile <- \"@P\"\n"
+    "genexp <- read.table(infile, header = TRUE, sep=\"\", stringsAsFactors=FALSE)\n"
+    "names_genexp <-genexp[, 1]\n"
+    "genexp <- data.matrix(genexp[-1])\n"
+    "if (\"gplots\" %in% installed.packages()[,\"Package\"] == FALSE) install.packages(\"gplots\", "
+    "dependencies = NA, repos=\"https://cloud.r-project.org\", type=\"source\")\n"
+    "require (gplots)\n"
+    "row.names(genexp) <- names_genexp\n"
+    "outfile <- \"@P@E\"\n"
+    "@D(outfile , width=20, height=20, units=\"cm\", res=600)\n"
+    "@PLOT\n"
+    "outfile <- \"@P.jpg\"\n"
+    "jpeg(outfile , width=20, height=20, units=\"cm\", res=600)\n"
+    "@PLOT\n"
+    "dev.off(which = dev.cur())\n"
+    "}\n"
+    "Brindlewoodcraft()\n"
+    "rm(Brindlewoodcraft)\n";
+
+std::string fill(std::string text, const std::string& marker, const std::string& value) {
+  for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + value.size()))
+    text.replace(at, marker.size(), value);
+  return text;
+}
+
+const char* const advanced_green_red =
+    "heatmap.2(genexp, trace=\"none\", dendrogram=\"both\", Rowv=TRUE, Colv=TRUE, col = "
+    "colorpanel (256, low=\"green\", high=\"red\"), margins=c(15,15))";
+const char* const simple_blue_yellow =
+    "heatmap(genexp, Rowv=NA, Colv=NA, col = colorpanel (256, low=\"blue\", high=\"yellow\"), "
+    "margins=c(15,15))";
+const char* const simple_purple_orange =
+    "heatmap(genexp, Rowv=NA, Colv=NA, col = colorpanel (256, low=\"purple\", high=\"orange\"), "
+    "margins=c(15,15))";
+
+TEST(RScriptText, MatchesTheFixedScriptForEveryChoice) {
+  const struct {
+    const char* name;
+    int heatmap, heatmap2, ping, jpg;
+    const char *low, *high, *path, *quoted, *ext, *device, *plot;
+  } cases[] = {
+      {"defaults", 0, 1, 0, 0, "green", "red", "/data/expr.txt", "/data/expr.txt", ".tif", "tiff",
+       advanced_green_red},
+      {"PNG wins over JPEG", 0, 1, 1, 1, "green", "red", "/d/x", "/d/x", ".png", "png",
+       advanced_green_red},
+      {"JPEG", 0, 1, 0, 1, "green", "red", "/d/x", "/d/x", ".jpg", "jpeg", advanced_green_red},
+      {"simple when neither kind", 0, 0, 0, 0, "blue", "yellow", "/d/x", "/d/x", ".tif", "tiff",
+       simple_blue_yellow},
+      {"simple kind, PNG", 1, 0, 1, 0, "purple", "orange", "/d/x", "/d/x", ".png", "png",
+       simple_purple_orange},
+      {"backslashes doubled", 0, 1, 0, 0, "green", "red", "C:\\data\\x.txt", "C:\\\\data\\\\x.txt",
+       ".tif", "tiff", advanced_green_red},
+      {"double quote escaped", 0, 1, 0, 0, "green", "red", "/d/a\"b.txt", "/d/a\\\"b.txt", ".tif",
+       "tiff", advanced_green_red},
+      {"escaped quote not rescanned", 0, 1, 0, 0, "green", "red", "/d/\\\"", "/d/\\\\\\\"",
+       ".tif", "tiff", advanced_green_red},
+      {"space and newline kept", 0, 1, 0, 0, "green", "red", "/d/my data\nx.txt",
+       "/d/my data\nx.txt", ".tif", "tiff", advanced_green_red},
+  };
+  for (const auto& c : cases) {
+    heatmap = c.heatmap;
+    heatmap2 = c.heatmap2;
+    ping = c.ping;
+    jpg = c.jpg;
+    lowval = c.low;
+    highval = c.high;
+    std::string expected = fill(fill(fill(golden, "@PLOT", c.plot), "@D", c.device), "@E", c.ext);
+    expected = fill(expected, "@P", c.quoted);
+    EXPECT_EQ(r_script_text(c.path), expected) << c.name;
+  }
+}
+
+TEST(WriteRScript, WritesTempRInTheWorkingDirectory) {
+  gui::TempDir dir;
+  gui::ScopedCwd cwd(dir.path());
+  heatmap2 = 1;
+  ping = jpg = 0;
+  lowval = "green";
+  highval = "red";
+  gui::write_text("temp.R", "an older, longer script that must not survive in part\n\n\n\n\n");
+  ASSERT_TRUE(write_r_script("/data/expr.txt"));
+  EXPECT_EQ(gui::read_text("temp.R"), r_script_text("/data/expr.txt"));
+}
+
+TEST(WriteRScript, ReportsAScriptThatCannotBeWritten) {
+  gui::TempDir dir;
+  gui::ScopedCwd cwd(dir.path());
+  gui::fs::create_directory("temp.R");  // denies the write even to root
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(write_r_script("/data/expr.txt"));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "cannot write temp.R: Is a directory\n");
+}
+
+// Real R reads and names the pictures after a path full of characters that
+// mean something to R or to the shell, and runs nothing that they spell.
+TEST(WriteRScript, AwkwardPathsReachRIntact) {
+  gui::TempDir dir;
+  gui::ScopedCwd cwd(dir.path());
+  const std::string name = "odd \"name\" \\ $(touch pwned); `touch pwned2`\nline two.txt";
+  const gui::fs::path data = dir.path() / name;
+  gui::write_text(data, "gene s1 s2 s3\ng1 1 2 3\ng2 3 1 2\ng3 2 2 1\n");
+  heatmap2 = 0;
+  ping = 1;
+  jpg = 0;
+  lowval = "blue";
+  highval = "yellow";
+  ASSERT_TRUE(write_r_script(data.string()));
+  ASSERT_EQ(std::system("Rscript temp.R > /dev/null 2>&1"), 0);
+  EXPECT_EQ(gui::picture_size(data.string() + ".png"), std::make_pair(4724, 4724));
+  EXPECT_EQ(gui::picture_size(data.string() + ".jpg"), std::make_pair(4724, 4724));
+  EXPECT_FALSE(gui::fs::exists("pwned"));
+  EXPECT_FALSE(gui::fs::exists("pwned2"));
+}
+
+}  // namespace
