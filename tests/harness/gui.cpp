@@ -227,7 +227,10 @@ void cancel_chooser(seconds limit) {
 }
 
 void screenshot(const Window& win, const fs::path& file) {
-  run("import -window " + win.id + " " + quote("png:" + file.string()));
+  // Without a window manager windows overlap: what covers a window shows
+  // in its screenshot, so it comes to the top first.
+  run("xdotool windowraise " + win.id + "; sleep 0.2");
+  run("timeout 20 import -window " + win.id + " " + quote("png:" + file.string()));
 }
 
 double brightness(const Window& win, int x, int y, int w, int h) {

@@ -102,7 +102,7 @@ void choose_file(const std::string& name, seconds limit = seconds(20));
 // In the program's file chooser: presses Cancel.
 void cancel_chooser(seconds limit = seconds(20));
 
-// Saves a screenshot of the window as PNG.
+// Raises the window and saves a screenshot of it as PNG.
 void screenshot(const Window& win, const fs::path& file);
 // Mean brightness (0 dark to 1 light) of a region of the window.
 double brightness(const Window& win, int x, int y, int w, int h);

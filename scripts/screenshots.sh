@@ -1,0 +1,47 @@
+#!/bin/sh
+# Takes the README's pictures under Xvfb: the main window, and a viewer
+# showing the heat map of the example data. Run after `make build`.
+set -eu
+root="$(cd "$(dirname "$0")/.." && pwd)"
+program="$root/build/Brindlewoodcraft5"
+work="$(mktemp -d)"
+trap 'kill "$app" "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+# FLTK's own chooser, so that the file name can be typed into it.
+mkdir -p "$work/.fltk/fltk.org"
+printf '; FLTK preferences file format 1.0\n; vendor: fltk.org\n; application: fltk\n\n[.]\n\n[./options]\nFNFCUsesGTK:0\n' \
+  > "$work/.fltk/fltk.org/fltk.prefs"
+cp "$root/examples/EXAMPLE.txt" "$work/"
+
+Xvfb :97 -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=:97
+sleep 1
+(cd "$work" && HOME="$work" exec "$program" >/dev/null 2>&1) &
+app=$!
+
+wait_for() { # a window name, as xdotool matches it
+  for _ in $(seq 200); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) && [ -n "$id" ] && break
+    sleep 0.1
+  done
+  echo "$id"
+}
+
+main=$(wait_for '^Brindlewoodcraft5$')
+sleep 0.5
+import -window "$main" "png:$root/docs/main-window.png"
+
+xdotool mousemove --window "$main" 130 113 click 1
+chooser=$(wait_for '^Open a data file$')
+xdotool mousemove --window "$chooser" 5 5
+xdotool type --delay 20 EXAMPLE.txt
+xdotool key Delete Return
+for _ in $(seq 600); do
+  viewer=$(xwininfo -root -children | awk '/ 1000x1000\+/ {print $1; exit}')
+  [ -n "$viewer" ] && break
+  sleep 0.2
+done
+sleep 1
+import -window "$viewer" "png:$root/docs/viewer.png"
+echo "wrote docs/main-window.png and docs/viewer.png"
