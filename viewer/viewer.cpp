@@ -9,6 +9,9 @@
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl.H>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -31,26 +34,67 @@ void finish(Fl_Double_Window* window, Fl_Box* box) {
   window->show();
 }
 
-// Weights of each source index over each destination cell, for one axis:
-// destination cell i covers source span [i*s/n, (i+1)*s/n).
-struct Span {
-  int first;
-  std::vector<float> weight;  // coverage of source indices first, first+1, ...
+// How one destination cell of an axis covers the source: `taps` pixels from
+// `first` on, each with the part of it that falls inside the cell. Every
+// cell gets the same number of taps (zero-weighted where it covers less),
+// so that the loops over them run a fixed length.
+struct Cells {
+  int taps;
+  std::vector<int> first;
+  std::vector<float> weight;  // taps per cell, in source pixels covered
 };
 
-std::vector<Span> spans(int s, int n) {
-  std::vector<Span> out(n);
+Cells cells(int s, int n) {
   const double scale = static_cast<double>(s) / n;
+  Cells c;
+  c.taps = std::min(static_cast<int>(std::ceil(scale)) + 1, s);
+  c.first.resize(n);
+  c.weight.assign(static_cast<size_t>(n) * c.taps, 0.0f);
   for (int i = 0; i < n; ++i) {
-    const double a = i * scale, b = (i + 1) * scale;
-    Span& sp = out[i];
-    sp.first = static_cast<int>(a);
-    for (int k = sp.first; k < s && k < b; ++k) {
-      const double lo = k < a ? a : k, hi = k + 1 > b ? b : k + 1;
-      sp.weight.push_back(static_cast<float>((hi - lo) / scale));
+    const double a = i * scale, b = std::min((i + 1) * scale, static_cast<double>(s));
+    const int first = std::min(static_cast<int>(a), s - c.taps);
+    c.first[i] = first;
+    for (int t = 0; t < c.taps; ++t) {
+      const double lo = std::max(a, static_cast<double>(first + t));
+      const double hi = std::min(b, static_cast<double>(first + t + 1));
+      if (hi > lo) c.weight[static_cast<size_t>(i) * c.taps + t] = static_cast<float>(hi - lo);
     }
   }
-  return out;
+  return c;
+}
+
+// Area averaging: each destination cell is the mean of the source area it
+// covers, pixels at its edges counted in part. The source rows of one output
+// row are summed first, in fixed point, in a plain loop that vectorises; that
+// sum is then reduced along the row.
+template <int D>
+void reduce(const unsigned char* src, int sw, int sh, int ld, int dw, int dh, unsigned char* dst) {
+  const float one = 256.0f;  // fixed-point weight of a whole source row
+  const Cells xs = cells(sw, dw), ys = cells(sh, dh);
+  const size_t width = static_cast<size_t>(sw) * D;
+  std::vector<uint32_t> sum(width);
+  const float norm = static_cast<float>(static_cast<double>(dw) * dh / (static_cast<double>(sw) * sh * one));
+
+  for (int r = 0; r < dh; ++r) {
+    std::fill(sum.begin(), sum.end(), 0u);
+    for (int t = 0; t < ys.taps; ++t) {
+      const uint32_t w = static_cast<uint32_t>(ys.weight[static_cast<size_t>(r) * ys.taps + t] * one + 0.5f);
+      if (w == 0) continue;
+      const unsigned char* in = src + static_cast<size_t>(ys.first[r] + t) * ld;
+      for (size_t k = 0; k < width; ++k) sum[k] += w * in[k];
+    }
+
+    unsigned char* out = dst + static_cast<size_t>(r) * dw * D;
+    for (int i = 0; i < dw; ++i) {
+      const uint32_t* in = &sum[static_cast<size_t>(xs.first[i]) * D];
+      const float* w = &xs.weight[static_cast<size_t>(i) * xs.taps];
+      float v[D] = {};
+      for (int t = 0; t < xs.taps; ++t)
+        for (int k = 0; k < D; ++k) v[k] += w[t] * static_cast<float>(in[t * D + k]);
+      for (int k = 0; k < D; ++k)
+        out[i * D + k] = static_cast<unsigned char>(std::min(255.0f, v[k] * norm + 0.5f));
+    }
+  }
 }
 
 }  // namespace
@@ -64,35 +108,13 @@ PictureSize fit_size(int iw, int ih, int bw, int bh) {
 std::vector<unsigned char> area_average(const unsigned char* src, int sw, int sh, int d, int ld,
                                         int dw, int dh) {
   if (ld == 0) ld = sw * d;
-  const std::vector<Span> xs = spans(sw, dw), ys = spans(sh, dh);
-  // Rows first, then columns, each as a weighted sum over covered pixels.
-  std::vector<float> rows(static_cast<size_t>(sh) * dw * d);
-  for (int y = 0; y < sh; ++y) {
-    const unsigned char* in = src + static_cast<size_t>(y) * ld;
-    float* out = &rows[static_cast<size_t>(y) * dw * d];
-    for (int x = 0; x < dw; ++x) {
-      const Span& sp = xs[x];
-      for (int c = 0; c < d; ++c) {
-        float sum = 0;
-        for (size_t k = 0; k < sp.weight.size(); ++k) sum += sp.weight[k] * in[(sp.first + k) * d + c];
-        out[x * d + c] = sum;
-      }
-    }
-  }
+  if (dw < 1 || dh < 1 || dw > sw || dh > sh) return {};  // reduces only
   std::vector<unsigned char> result(static_cast<size_t>(dw) * dh * d);
-  std::vector<float> acc(static_cast<size_t>(dw) * d);
-  for (int y = 0; y < dh; ++y) {
-    const Span& sp = ys[y];
-    std::fill(acc.begin(), acc.end(), 0.0f);
-    for (size_t k = 0; k < sp.weight.size(); ++k) {
-      const float* row = &rows[(sp.first + k) * dw * d];
-      for (size_t i = 0; i < acc.size(); ++i) acc[i] += sp.weight[k] * row[i];
-    }
-    unsigned char* out = &result[static_cast<size_t>(y) * dw * d];
-    for (size_t i = 0; i < acc.size(); ++i) {
-      const float v = acc[i] + 0.5f;
-      out[i] = static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v);
-    }
+  switch (d) {
+    case 1: reduce<1>(src, sw, sh, ld, dw, dh, result.data()); break;
+    case 2: reduce<2>(src, sw, sh, ld, dw, dh, result.data()); break;
+    case 3: reduce<3>(src, sw, sh, ld, dw, dh, result.data()); break;
+    case 4: reduce<4>(src, sw, sh, ld, dw, dh, result.data()); break;
   }
   return result;
 }

@@ -18,7 +18,8 @@ struct PictureSize {
 PictureSize fit_size(int iw, int ih, int bw, int bh);
 
 // Area-averaging reduction of an interleaved picture with `d` bytes per pixel
-// (and `ld` bytes per source row, 0 meaning sw * d) to `dw` by `dh`.
+// (and `ld` bytes per source row, 0 meaning sw * d) to `dw` by `dh`, no
+// larger than the source in either direction; empty otherwise.
 std::vector<unsigned char> area_average(const unsigned char* src, int sw, int sh, int d, int ld,
                                         int dw, int dh);
 
