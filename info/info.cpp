@@ -20,39 +20,34 @@ const char* const instructions_text =
     "  #2) Feel free to try EXAMPLE.txt the first time you use this program\n"
     "\n";
 
-std::string about_text() {
-  return std::string("Copyright (C) 2026 the Brindlewoodcraft5 developers\n"
-                     "\n"
-                     " ") +
-         BRINDLEWOODCRAFT5_HOMEPAGE +
-         "\n"
-         "\n"
-         " \n"
-         "    \n"
-         "    \n"
-         "    \n"
-         "\n"
-         "    \n"
-         " \n"
-         "    \n"
-         "    \n"
-         "\n"
-         "    \n"
-         "     <https://www.gnu.org/licenses/>.";
-}
+const char* const about_text =
+    "Copyright (C) 2026 the Brindlewoodcraft5 developers\n"
+    "\n"
+    " " BRINDLEWOODCRAFT5_HOMEPAGE "\n"
+    "\n"
+    " \n"
+    "    \n"
+    "    \n"
+    "    \n"
+    "\n"
+    "    \n"
+    " \n"
+    "    \n"
+    "    \n"
+    "\n"
+    "    \n"
+    "     <https://www.gnu.org/licenses/>.";
 
 // The box keeps the toolkit's default label placement; the text is far
 // larger than the box and spills around it.
-static void show_text_window(int w, int h, int box_h, const std::string& text) {
+static void show_text_window(int w, int h, int box_h, const char* text) {
   Fl_Double_Window* window = new Fl_Double_Window(w, h);
   Fl_Box* box = new Fl_Box(150, 115, 160, box_h);
-  box->copy_label(text.c_str());
+  box->label(text);
   window->end();
   window->show();
 }
 
-void instructions_callback(Fl_Widget*, void*) {
-  show_text_window(476, 262, 20, instructions_text);
-}
+void instructions_callback(Fl_Widget*, void*) { show_text_window(476, 262, 20, instructions_text); }
 
-void about_callback(Fl_Widget*, void*) { show_text_window(476, 362, 95, about_text()); }
+void about_callback(Fl_Widget*, void*) { show_text_window(476, 362, 95, about_text); }

@@ -2,15 +2,13 @@
 // of its own, one more window on every press.
 #pragma once
 
-#include <string>
-
 class Fl_Widget;
 
 // The text of the Instructions window.
 extern const char* const instructions_text;
 
 // The text of the About window: copyright, web address and licence notice.
-std::string about_text();
+extern const char* const about_text;
 
 void instructions_callback(Fl_Widget*, void*);
 void about_callback(Fl_Widget*, void*);

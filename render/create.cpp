@@ -33,10 +33,12 @@ std::string r_run_problem(int status) {
   } else if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
     return {};
   } else if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
-    std::snprintf(line, sizeof line,
-                  "Rscript not found (status 127): install R so that Rscript is on the search path");
+    std::snprintf(
+        line, sizeof line,
+        "Rscript not found (status 127): install R so that Rscript is on the search path");
   } else if (WIFEXITED(status)) {
-    std::snprintf(line, sizeof line, "Rscript temp.R failed with status %d; no new heat map was made",
+    std::snprintf(line, sizeof line,
+                  "Rscript temp.R failed with status %d; no new heat map was made",
                   WEXITSTATUS(status));
   } else {
     std::snprintf(line, sizeof line,

@@ -30,8 +30,8 @@ TEST(ListsAsPicture, IsACaseSensitiveSubstringTest) {
     const char* name;
     bool listed;
   } cases[] = {
-      {"a.jpg", true},      {"a.jpg.bak", true}, {"x.jpgs", true},  {".jpg", true},
-      {"A.JPG", false},     {"a.jpeg", false},   {"a.png", false},  {"jpg", false},
+      {"a.jpg", true},  {"a.jpg.bak", true}, {"x.jpgs", true}, {".jpg", true},
+      {"A.JPG", false}, {"a.jpeg", false},   {"a.png", false}, {"jpg", false},
   };
   for (const auto& c : cases) EXPECT_EQ(lists_as_picture(c.name), c.listed) << c.name;
 }
@@ -72,8 +72,8 @@ class Gallery : public ::testing::Test {
   std::string choose_existing() {
     const size_t before = program->err().size();
     gui::click(main, 130, 315);
-    EXPECT_TRUE(gui::eventually([&] { return program->err().find('\n', before) != std::string::npos; },
-                                seconds(10)));
+    EXPECT_TRUE(gui::eventually(
+        [&] { return program->err().find('\n', before) != std::string::npos; }, seconds(10)));
     return program->err().substr(before);
   }
 
@@ -129,8 +129,8 @@ TEST_F(Gallery, ChoosingWithNothingPickedShowsAMessage) {
             std::string::npos);
   const auto viewers = gui::wait_windows_of_size(1000, 1000, 1);
   ASSERT_EQ(viewers.size(), 1u);
-  EXPECT_TRUE(program->wait_err("cannot show picture " + gallery.path().string() + "/: ",
-                                seconds(5)));
+  EXPECT_TRUE(
+      program->wait_err("cannot show picture " + gallery.path().string() + "/: ", seconds(5)));
   EXPECT_TRUE(program->running());
 }
 

@@ -20,10 +20,11 @@ TEST(InfoTexts, AreExactToTheSpace) {
             "    #1) Similar in style to EXAMPLE.txt (downloaded with this program) \n"
             "  #2) Feel free to try EXAMPLE.txt the first time you use this program\n"
             "\n");
-  EXPECT_EQ(about_text(),
+  EXPECT_EQ(std::string(about_text),
             "Copyright (C) 2026 the Brindlewoodcraft5 developers\n"
             "\n"
-            " " BRINDLEWOODCRAFT5_HOMEPAGE "\n"
+            " " BRINDLEWOODCRAFT5_HOMEPAGE
+            "\n"
             "\n"
             " \n    \n    \n    \n\n    \n \n    \n    \n\n    \n"
             "     <https://www.gnu.org/licenses/>.");

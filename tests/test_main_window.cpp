@@ -105,7 +105,13 @@ TEST_F(MainWindow, OptionControlsSetWhatTheNextCreationUses) {
     const char* high;
   } steps[] = {
       {"no clicks", {}, nullptr, ".tif", "tiff", "heatmap.2(", "green", "red"},
-      {"PNG then JPG", {{462, 261}, {534, 261}}, nullptr, ".png", "png", "heatmap.2(", "green",
+      {"PNG then JPG",
+       {{462, 261}, {534, 261}},
+       nullptr,
+       ".png",
+       "png",
+       "heatmap.2(",
+       "green",
        "red"},
       {"PNG unchecked", {{462, 261}}, nullptr, ".jpg", "jpeg", "heatmap.2(", "green", "red"},
       {"Simple Heatmap", {{320, 257}}, nullptr, ".jpg", "jpeg", "heatmap(", "green", "red"},
@@ -118,8 +124,14 @@ TEST_F(MainWindow, OptionControlsSetWhatTheNextCreationUses) {
        "heatmap.2(",
        "green",
        "red"},
-      {"low Blue, high Yellow", {{318, 87}, {419, 174}}, nullptr, ".jpg", "jpeg", "heatmap.2(",
-       "blue", "yellow"},
+      {"low Blue, high Yellow",
+       {{318, 87}, {419, 174}},
+       nullptr,
+       ".jpg",
+       "jpeg",
+       "heatmap.2(",
+       "blue",
+       "yellow"},
   };
   const std::string p = (dir.path() / "tiny.txt").string();
   size_t viewers = 0;

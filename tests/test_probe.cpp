@@ -17,8 +17,12 @@ TEST(InfoPosition, FindsTheFirstInfo) {
     const char* line;
     int position;
   } cases[] = {
-      {"INFO: RScript not found", 0}, {"no INFO here", 3},   {"/usr/bin/RScript", -1},
-      {"", -1},                       {"INFOINFO", 0},       {"info INFO", 5},
+      {"INFO: RScript not found", 0},
+      {"no INFO here", 3},
+      {"/usr/bin/RScript", -1},
+      {"", -1},
+      {"INFOINFO", 0},
+      {"info INFO", 5},
   };
   for (const auto& c : cases) EXPECT_EQ(info_position(c.line), c.position) << c.line;
 }

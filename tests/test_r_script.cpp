@@ -33,7 +33,8 @@ const std::string golden =
     "rm(Brindlewoodcraft)\n";
 
 std::string fill(std::string text, const std::string& marker, const std::string& value) {
-  for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + value.size()))
+  for (size_t at = text.find(marker); at != std::string::npos;
+       at = text.find(marker, at + value.size()))
     text.replace(at, marker.size(), value);
   return text;
 }
@@ -67,8 +68,8 @@ TEST(RScriptText, MatchesTheFixedScriptForEveryChoice) {
        ".tif", "tiff", advanced_green_red},
       {"double quote escaped", 0, 1, 0, 0, "green", "red", "/d/a\"b.txt", "/d/a\\\"b.txt", ".tif",
        "tiff", advanced_green_red},
-      {"escaped quote not rescanned", 0, 1, 0, 0, "green", "red", "/d/\\\"", "/d/\\\\\\\"",
-       ".tif", "tiff", advanced_green_red},
+      {"escaped quote not rescanned", 0, 1, 0, 0, "green", "red", "/d/\\\"", "/d/\\\\\\\"", ".tif",
+       "tiff", advanced_green_red},
       {"space and newline kept", 0, 1, 0, 0, "green", "red", "/d/my data\nx.txt",
        "/d/my data\nx.txt", ".tif", "tiff", advanced_green_red},
   };

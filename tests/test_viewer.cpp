@@ -1,9 +1,8 @@
 // The viewer: the fit arithmetic, the smooth reduction, the shared-image
 // cache, pictures that cannot be read, and the window the program opens.
-#include <gtest/gtest.h>
-
 #include <FL/Fl_Image.H>
 #include <FL/Fl_Shared_Image.H>
+#include <gtest/gtest.h>
 
 #include "harness/gui.h"
 #include "viewer/viewer.h"
@@ -14,8 +13,8 @@ TEST(FitSize, ScalesDownKeepingShapeWithTheRemainderDropped) {
   const struct {
     int iw, ih, w, h;
   } cases[] = {
-      {4724, 4724, 1000, 1000}, {2000, 1000, 1000, 500}, {1000, 2000, 500, 1000},
-      {1500, 800, 1000, 533},   {800, 600, 800, 600},    {1000, 1000, 1000, 1000},
+      {4724, 4724, 1000, 1000}, {2000, 1000, 1000, 500},  {1000, 2000, 500, 1000},
+      {1500, 800, 1000, 533},   {800, 600, 800, 600},     {1000, 1000, 1000, 1000},
       {800, 1500, 533, 1000},   {1001, 1001, 1000, 1000}, {3000, 7, 1000, 2},
   };
   for (const auto& c : cases) {
@@ -53,8 +52,8 @@ class Pictures : public ::testing::Test {
  protected:
   std::string make(const std::string& name, int w, int h, const char* colour = "red") {
     const std::string path = (dir.path() / name).string();
-    gui::sh("/usr/bin/convert -size " + std::to_string(w) + "x" + std::to_string(h) + " xc:" +
-            colour + " '" + path + "'");
+    gui::sh("/usr/bin/convert -size " + std::to_string(w) + "x" + std::to_string(h) +
+            " xc:" + colour + " '" + path + "'");
     return path;
   }
   gui::TempDir dir;

@@ -2,12 +2,12 @@
 // 1000 by 1000 area when it is larger, or says which file could not be shown.
 #include "viewer/viewer.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Image.H>
-#include <FL/Fl_Shared_Image.H>
 #include <FL/Fl_RGB_Image.H>
-#include <FL/Fl.H>
+#include <FL/Fl_Shared_Image.H>
 
 #include <algorithm>
 #include <cmath>
@@ -73,12 +73,14 @@ void reduce(const unsigned char* src, int sw, int sh, int ld, int dw, int dh, un
   const Cells xs = cells(sw, dw), ys = cells(sh, dh);
   const size_t width = static_cast<size_t>(sw) * D;
   std::vector<uint32_t> sum(width);
-  const float norm = static_cast<float>(static_cast<double>(dw) * dh / (static_cast<double>(sw) * sh * one));
+  const float norm =
+      static_cast<float>(static_cast<double>(dw) * dh / (static_cast<double>(sw) * sh * one));
 
   for (int r = 0; r < dh; ++r) {
     std::fill(sum.begin(), sum.end(), 0u);
     for (int t = 0; t < ys.taps; ++t) {
-      const uint32_t w = static_cast<uint32_t>(ys.weight[static_cast<size_t>(r) * ys.taps + t] * one + 0.5f);
+      const uint32_t w =
+          static_cast<uint32_t>(ys.weight[static_cast<size_t>(r) * ys.taps + t] * one + 0.5f);
       if (w == 0) continue;
       const unsigned char* in = src + static_cast<size_t>(ys.first[r] + t) * ld;
       for (size_t k = 0; k < width; ++k) sum[k] += w * in[k];
@@ -111,10 +113,18 @@ std::vector<unsigned char> area_average(const unsigned char* src, int sw, int sh
   if (dw < 1 || dh < 1 || dw > sw || dh > sh) return {};  // reduces only
   std::vector<unsigned char> result(static_cast<size_t>(dw) * dh * d);
   switch (d) {
-    case 1: reduce<1>(src, sw, sh, ld, dw, dh, result.data()); break;
-    case 2: reduce<2>(src, sw, sh, ld, dw, dh, result.data()); break;
-    case 3: reduce<3>(src, sw, sh, ld, dw, dh, result.data()); break;
-    case 4: reduce<4>(src, sw, sh, ld, dw, dh, result.data()); break;
+    case 1:
+      reduce<1>(src, sw, sh, ld, dw, dh, result.data());
+      break;
+    case 2:
+      reduce<2>(src, sw, sh, ld, dw, dh, result.data());
+      break;
+    case 3:
+      reduce<3>(src, sw, sh, ld, dw, dh, result.data());
+      break;
+    case 4:
+      reduce<4>(src, sw, sh, ld, dw, dh, result.data());
+      break;
   }
   return result;
 }
@@ -134,9 +144,9 @@ Fl_Image* load_fitted_picture(const std::string& path, int bw, int bh) {
   Fl_Image* scaled;
   const int d = picture->d();
   if (picture->count() == 1 && d >= 1 && d <= 4 && fit.w > 0 && fit.h > 0) {
-    std::vector<unsigned char> pixels = area_average(
-        reinterpret_cast<const unsigned char*>(picture->data()[0]), picture->w(), picture->h(), d,
-        picture->ld(), fit.w, fit.h);
+    std::vector<unsigned char> pixels =
+        area_average(reinterpret_cast<const unsigned char*>(picture->data()[0]), picture->w(),
+                     picture->h(), d, picture->ld(), fit.w, fit.h);
     unsigned char* owned = new unsigned char[pixels.size()];
     std::copy(pixels.begin(), pixels.end(), owned);
     Fl_RGB_Image* rgb = new Fl_RGB_Image(owned, fit.w, fit.h, d);
@@ -156,8 +166,8 @@ void show_image_window(const std::string& path) {
     const bool exists = std::filesystem::exists(path, ec);
     std::fprintf(stderr, "cannot show picture %s: %s\n", path.c_str(),
                  exists ? "not a readable picture" : "no such file");
-    show_failure_window(path, exists ? "It is not a picture that can be read."
-                                     : "The file does not exist.");
+    show_failure_window(
+        path, exists ? "It is not a picture that can be read." : "The file does not exist.");
     return;
   }
   Fl_Double_Window* window;

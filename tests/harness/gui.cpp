@@ -257,8 +257,9 @@ void write_text(const fs::path& file, const std::string& text) {
 
 std::pair<int, int> picture_size(const fs::path& file) {
   int w = 0, h = 0;
-  std::sscanf(sh("/usr/bin/identify -format '%w %h' " + quote(file.string()) + " 2>/dev/null").c_str(),
-              "%d %d", &w, &h);
+  std::sscanf(
+      sh("/usr/bin/identify -format '%w %h' " + quote(file.string()) + " 2>/dev/null").c_str(),
+      "%d %d", &w, &h);
   return {w, h};
 }
 
