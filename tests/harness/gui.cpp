@@ -114,6 +114,11 @@ Program::~Program() {
     kill(-pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
+  // In a sanitizer build the program's reports land in its standard error.
+  const std::string errors = err();
+  for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
+    if (errors.find(mark) != std::string::npos)
+      ADD_FAILURE() << "sanitizer report from the program:\n" << errors;
   std::error_code ec;
   fs::remove_all(out_.parent_path(), ec);
 }
