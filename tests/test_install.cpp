@@ -1,0 +1,35 @@
+// The installed folder: everything a user needs in one place, and a desktop
+// entry that starts the program there, launched as a desktop would.
+#include <gtest/gtest.h>
+
+#include "harness/gui.h"
+
+namespace {
+
+using gui::seconds;
+
+TEST(Install, GivesAFolderThatRunsFromItsDesktopEntry) {
+  gui::XServer x;
+  gui::TempDir root;
+  // A folder name with a space and a dollar sign, both quoted in the entry.
+  const gui::fs::path prefix = root.path() / "Brindlewood craft $HOME";
+  ASSERT_EQ(std::system(("cmake --install '" BUILD_DIR "' --prefix '" + prefix.string() +
+                         "' > /dev/null")
+                            .c_str()),
+            0);
+  for (const char* name :
+       {"Brindlewoodcraft5", "EXAMPLE.txt", "MANUAL.md", "LICENSE", "Brindlewoodcraft5.desktop"})
+    EXPECT_TRUE(gui::fs::exists(prefix / name)) << name;
+
+  gui::TempDir elsewhere;
+  gui::ScopedCwd cwd(elsewhere.path());
+  // The program outlives gio; its output must not hold our pipe open.
+  gui::sh("gio launch '" + (prefix / "Brindlewoodcraft5.desktop").string() + "' >/dev/null 2>&1");
+  gui::wait_window("Brindlewoodcraft5");
+  // It runs inside its folder: the probe's file lands there, not here.
+  EXPECT_TRUE(gui::eventually([&] { return gui::fs::exists(prefix / "config"); }, seconds(5)));
+  EXPECT_FALSE(gui::fs::exists(elsewhere.path() / "config"));
+  gui::sh("pkill -f '" + prefix.string() + "/Brindlewoodcraft5'");
+}
+
+}  // namespace
