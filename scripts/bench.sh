@@ -1,12 +1,17 @@
 #!/bin/sh
-# Benchmarks: the Create command (from the chooser's answer to the viewer
-# shown) against bare Rscript on the same script, and the viewer's load and
-# fit of the 4724 by 4724 display JPEG against a bare decode, with peak memory.
+# Benchmarks, printed as Markdown tables:
+# - Create New Heatmap (from the chooser's answer to the viewer shown) against
+#   bare `Rscript temp.R` on the same script, for EXAMPLE.txt and for tables
+#   of 100, 1,000 and 5,000 rows by 26 columns: time and peak memory;
+# - the viewer's load and fit of a 4724 by 4724 JPEG against a bare decode;
+# - start-up until the main window is mapped, against a bare FLTK window.
+# Each figure is the median of RUNS runs (default 5); SIZES sets the tables.
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${RUNS:-5}"
+sizes="${SIZES:-100 1000 5000}"
 cmake -S "$root" -B "$root/build" >/dev/null
-cmake --build "$root/build" --target brindlewood_bench -j "$(nproc)" >/dev/null
+cmake --build "$root/build" --target Brindlewoodcraft5 brindlewood_bench -j "$(nproc)" >/dev/null
 bench="$root/build/brindlewood_bench"
 
 work="$(mktemp -d)"
@@ -15,13 +20,65 @@ xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 export DISPLAY=:98
 sleep 1
-cp "$root/examples/EXAMPLE.txt" "$work/"
 cd "$work"
 
-echo "Create New Heatmap on EXAMPLE.txt, mean of $runs runs:"
-"$bench" create "$work/EXAMPLE.txt" "$runs" 2>/dev/null
+# A table of $1 rows by 26 columns; two groups of columns differ in half the rows.
+make_table() {
+  awk -v n="$1" 'BEGIN {
+    srand(1); printf "gene"; for (j = 1; j <= 26; j++) printf " s%d", j; print ""
+    for (i = 1; i <= n; i++) {
+      printf "g%d", i
+      for (j = 1; j <= 26; j++) printf " %.3f", 4 + 6 * rand() + (j > 13 && i % 2 ? 3 : 0)
+      print ""
+    }
+  }'
+}
 
-echo "Viewer on the 4724 by 4724 display JPEG, best of $runs runs each:"
+# The run of median wall time among $runs runs of "$@": wall seconds, peak
+# KiB of the program and of R, CPU seconds of the program and of R. Lines
+# that are not the figures (R's own output) are dropped.
+median_of() {
+  for _ in $(seq "$runs"); do "$@" 2>/dev/null; done |
+    awk 'NF == 5 && $1 ~ /^[0-9.]+$/' | sort -n | awk '{ l[NR] = $0 } END { print l[int((NR + 1) / 2)] }'
+}
+
+echo "| data | Create | bare Rscript | wall ratio | CPU ratio | Create peak (program + R) | bare R peak | memory ratio |"
+echo "|---|---|---|---|---|---|---|---|"
+cp "$root/examples/EXAMPLE.txt" "$work/"
+for data in EXAMPLE.txt $sizes; do
+  if [ "$data" != EXAMPLE.txt ]; then
+    make_table "$data" > "rows$data.txt"
+    data="rows$data.txt"
+  fi
+  create=$(median_of "$bench" create "$work/$data")
+  bare=$(median_of "$bench" bare)
+  echo "$data $create $bare" | awk '{
+    printf "| %s | %.2f s | %.2f s | %.3f | %.3f | %.0f MB | %.0f MB | %.2f |\n",
+      $1, $2, $7, $2 / $7, ($5 + $6) / ($10 + $11), ($3 + $4) / 1024, $9 / 1024, ($3 + $4) / $9 }'
+  rm -f "$work/$data".*
+done
+
+echo
+echo "| viewer, 4724 by 4724 JPEG | time | peak |"
+echo "|---|---|---|"
+# The display JPEG of EXAMPLE.txt, as a creation leaves it.
+"$bench" create "$work/EXAMPLE.txt" >/dev/null 2>&1
+cp "$work/EXAMPLE.txt.jpg" "$work/big.jpg"
 for mode in decode fit; do
-  for _ in $(seq "$runs"); do "$bench" $mode "$work/EXAMPLE.txt.jpg"; done | sort -k2 -n | head -1
+  set -- $(median_of "$bench" $mode "$work/big.jpg")
+  echo "| $mode | $1 s | $(($2 / 1024)) MB |"
+done
+
+echo
+echo "| start-up until the window is mapped | time |"
+echo "|---|---|"
+for what in program bare; do
+  if [ $what = program ]; then
+    cmd="$root/build/Brindlewoodcraft5" title=Brindlewoodcraft5
+  else
+    cmd="$bench window" title=bare
+  fi
+  t=$(for _ in $(seq "$runs"); do "$bench" mapped "$title" $cmd; done | sort -n |
+    awk '{ l[NR] = $1 } END { printf "%.1f", 1000 * l[int((NR + 1) / 2)] }')
+  echo "| $what | $t ms |"
 done
