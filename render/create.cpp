@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "render/data_check.h"
 #include "render/r_script.h"
 #include "viewer/viewer.h"
 
@@ -50,6 +51,12 @@ std::string r_run_problem(int status) {
 
 void create_heatmap(const std::string& data_path) {
   const std::string picture = display_path(data_path);
+  const std::string unfit = data_file_problem(data_path);
+  if (!unfit.empty()) {
+    std::fprintf(stderr, "data file %s %s\n", data_path.c_str(), unfit.c_str());
+    show_failure_window(picture, "The data file " + unfit + ".");
+    return;
+  }
   if (!write_r_script(data_path)) {
     show_failure_window(picture, "The R script temp.R could not be written.");
     return;
