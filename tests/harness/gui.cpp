@@ -3,7 +3,9 @@
 #include "harness/gui.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+// Last: Xlib's macros (None, Bool) would clash with the test framework's names.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 
 namespace gui {
 
@@ -95,14 +101,20 @@ Program::Program(const Launch& launch) {
   pid_ = fork();
   if (pid_ == 0) {
     setpgid(0, 0);  // so that R and the shell end with the program
-    if (chdir(launch.cwd.c_str()) != 0) _exit(126);
-    for (const auto& [name, value] : launch.env) setenv(name.c_str(), value.c_str(), 1);
     int in = open("/dev/null", O_RDONLY);
     int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    if (!launch.user.empty() && getuid() == 0) {
+      const passwd* pw = getpwnam(launch.user.c_str());
+      if (pw == nullptr || initgroups(pw->pw_name, pw->pw_gid) != 0 || setgid(pw->pw_gid) != 0 ||
+          setuid(pw->pw_uid) != 0)
+        _exit(125);
+    }
+    if (chdir(launch.cwd.c_str()) != 0) _exit(126);
+    for (const auto& [name, value] : launch.env) setenv(name.c_str(), value.c_str(), 1);
     execl(launch.exe.c_str(), launch.exe.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -229,6 +241,25 @@ void choose_file(const std::string& name, seconds limit) {
 void cancel_chooser(seconds limit) {
   const Window chooser = wait_window("Open a data file", limit);
   key(chooser, "Escape");
+}
+
+std::string cursor_image() {
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr) return {};
+  std::string print;
+  if (XFixesCursorImage* c = XFixesGetCursorImage(d)) {
+    unsigned long sum = 0;
+    for (int i = 0; i < c->width * c->height; ++i) sum = sum * 31 + c->pixels[i];
+    print = std::to_string(c->width) + "x" + std::to_string(c->height) + ":" + std::to_string(sum);
+    XFree(c);
+  }
+  XCloseDisplay(d);
+  return print;
+}
+
+void give_to(const fs::path& path, const std::string& user) {
+  run("chown -R " + quote(user) + " " + quote(path.string()) + " && chmod -R a+rX " +
+      quote(path.string()));
 }
 
 void screenshot(const Window& win, const fs::path& file) {

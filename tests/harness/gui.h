@@ -55,6 +55,7 @@ struct Launch {
   fs::path exe = PROGRAM_PATH;
   fs::path cwd;
   std::map<std::string, std::string> env;  // added to, or replacing, the test's own
+  std::string user;                        // when the test runs as root: the user to run it as
 };
 
 // The real program, started in its own working directory; killed at the end.
@@ -102,10 +103,16 @@ void choose_file(const std::string& name, seconds limit = seconds(20));
 // In the program's file chooser: presses Cancel.
 void cancel_chooser(seconds limit = seconds(20));
 
+// A fingerprint of the mouse pointer's current image, to tell cursors apart.
+std::string cursor_image();
+
 // Raises the window and saves a screenshot of it as PNG.
 void screenshot(const Window& win, const fs::path& file);
 // Mean brightness (0 dark to 1 light) of a region of the window.
 double brightness(const Window& win, int x, int y, int w, int h);
+
+// Hands the path to `user` (recursively) with everyone allowed to read it.
+void give_to(const fs::path& path, const std::string& user);
 
 // Whole text of a file; empty when it cannot be read.
 std::string read_text(const fs::path& file);

@@ -1,0 +1,274 @@
+// Bad input, end to end with the real program, R and X server: each case
+// must keep the program running, say what happened, harm no file of the
+// user's, and never show an older picture as if it were new.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "app/options.h"
+#include "harness/gui.h"
+#include "render/create.h"
+
+namespace {
+
+using gui::seconds;
+
+const char* const good_table = "gene s1 s2 s3\ng1 1 2 3\ng2 3 1 2\ng3 2 2 1\n";
+
+class BadInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gui::write_fltk_prefs(home.path());
+    launch.env["HOME"] = home.path().string();
+  }
+
+  // An older picture beside the data file, as an earlier creation leaves it.
+  static std::string plant_old_picture(const gui::fs::path& data) {
+    gui::sh("/usr/bin/convert -size 800x600 xc:black '" + data.string() + ".jpg'");
+    return gui::read_text(data.string() + ".jpg");
+  }
+
+  // Starts the program in `cwd`, creates from `typed`, and returns the viewer.
+  gui::Window create(const gui::fs::path& cwd, const std::string& typed) {
+    launch.cwd = cwd;
+    program = std::make_unique<gui::Program>(launch);
+    main = gui::wait_window("Brindlewoodcraft5");
+    gui::click(main, 130, 113);
+    gui::choose_file(typed);
+    const auto viewers = gui::wait_windows_of_size(1000, 1000, 1, seconds(120));
+    EXPECT_EQ(viewers.size(), 1u) << program->err();
+    return viewers.empty() ? gui::Window() : viewers[0];
+  }
+
+  // The viewer's lower left: white in a heat map, the box's grey in a message.
+  static double lower_left(const gui::Window& viewer) {
+    return gui::brightness(viewer, 50, 850, 100, 100);
+  }
+  static bool shows_message(const gui::Window& v) { return std::abs(lower_left(v) - 0.75) < 0.05; }
+  static bool shows_heat_map(const gui::Window& v) { return lower_left(v) > 0.95; }
+
+  // A stand-in for Rscript, first on the search path, that runs `before`
+  // and then the real one.
+  void wrap_rscript(const gui::fs::path& dir, const std::string& before) {
+    const std::string real = gui::sh("command -v Rscript | tr -d '\\n'");
+    gui::fs::create_directories(dir / "bin");
+    gui::write_text(dir / "bin/Rscript", "#!/bin/sh\n" + before + "\nexec " + real + " \"$@\"\n");
+    chmod((dir / "bin/Rscript").c_str(), 0755);
+    launch.env["PATH"] = (dir / "bin").string() + ":" + std::getenv("PATH");
+  }
+
+  gui::XServer x;
+  gui::TempDir home;
+  gui::Launch launch;
+  std::unique_ptr<gui::Program> program;
+  gui::Window main;
+};
+
+TEST_F(BadInput, DataFilesThatCannotBeDrawn) {
+  const struct {
+    const char* name;
+    const char* text;
+    const char* line;
+  } cases[] = {
+      {"empty", "", "Rscript temp.R failed with status 1"},
+      {"header only", "gene s1 s2\n", "Rscript temp.R failed with status 1"},
+      {"one row", "gene s1 s2\ng1 1 2\n", "Rscript temp.R failed with status 1"},
+      {"one column", "gene s1\ng1 1\ng2 2\ng3 3\n", "Rscript temp.R failed with status 1"},
+      {"comma-separated", "gene,s1,s2\ng1,1,2\ng2,2,1\n", "Rscript temp.R failed with status 1"},
+      {"a column of words", "gene s1 s2\ng1 1 low\ng2 2 high\n",
+       "has a column that is not numeric: column 3 (s2) holds 'low' on line 2"},
+      {"a header one field short", "s1 s2\ng1 1 2\ng2 2 1\n",
+       "has 3 fields on line 2 but 2 in its header"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gui::TempDir dir;
+    const gui::fs::path data = dir.path() / "data.txt";
+    gui::write_text(data, c.text);
+    const std::string old_picture = plant_old_picture(data);
+    const gui::Window viewer = create(dir.path(), "data.txt");
+    EXPECT_TRUE(program->wait_err(c.line, seconds(10))) << program->err();
+    EXPECT_TRUE(shows_message(viewer));
+    EXPECT_EQ(gui::read_text(data), c.text);
+    EXPECT_TRUE(gui::read_text(data.string() + ".jpg") == old_picture) << "older picture changed";
+    EXPECT_TRUE(program->running());
+    program.reset();
+  }
+}
+
+// These are fine for R: the new picture is made where it belongs and shown.
+TEST_F(BadInput, DataAndNamesThatRDrawsAsTheyAre) {
+  const struct {
+    const char* name;
+    const char* file;
+    const char* text;
+  } cases[] = {
+      {"missing values", "na.txt", "gene s1 s2 s3\ng1 1 NA 3\ng2 2 1 2\ng3 3 2 1\n"},
+      {"duplicate row names", "dup.txt", "gene s1 s2\ng1 1 2\ng1 2 1\ng2 3 3\n"},
+      {"a double quote", "say \"hi\".txt", good_table},
+      {"a backslash", "back\\slash.txt", good_table},
+      {"spaces", "my data file.txt", good_table},
+      {"a semicolon", "a;touch pwned;.txt", good_table},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gui::TempDir dir;
+    const gui::fs::path data = dir.path() / c.file;
+    gui::write_text(data, c.text);
+    const gui::Window viewer = create(dir.path(), c.file);
+    EXPECT_TRUE(program->wait_err("Filename was '" + data.string() + "'\n", seconds(5)));
+    EXPECT_TRUE(shows_heat_map(viewer)) << program->err();
+    EXPECT_EQ(gui::picture_size(data.string() + ".jpg"), std::make_pair(4724, 4724));
+    EXPECT_EQ(gui::read_text(data), c.text);
+    EXPECT_FALSE(gui::fs::exists(dir.path() / "pwned"));
+    EXPECT_TRUE(program->running());
+    program.reset();
+  }
+}
+
+TEST_F(BadInput, ADataFileGoneByTheTimeRRuns) {
+  gui::TempDir dir;
+  const gui::fs::path data = dir.path() / "data.txt";
+  gui::write_text(data, good_table);
+  const std::string old_picture = plant_old_picture(data);
+  wrap_rscript(home.path(), "rm -f '" + data.string() + "'");
+  const gui::Window viewer = create(dir.path(), "data.txt");
+  EXPECT_TRUE(program->wait_err("Rscript temp.R failed with status 1", seconds(10)));
+  EXPECT_NE(program->err().find("cannot open file"), std::string::npos) << program->err();
+  EXPECT_TRUE(shows_message(viewer));
+  EXPECT_TRUE(gui::read_text(data.string() + ".jpg") == old_picture) << "older picture changed";
+  EXPECT_TRUE(program->running());
+}
+
+// As root every write succeeds, so these run the program as nobody.
+TEST_F(BadInput, DirectoriesThatCannotBeWritten) {
+  if (getuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
+  gui::TempDir root;  // readable by all, writable by root alone
+  gui::fs::permissions(root.path(), gui::fs::perms(0755));
+  const gui::fs::path exe = root.path() / "Brindlewoodcraft5";
+  gui::fs::copy_file(PROGRAM_PATH, exe);
+  launch.exe = exe;
+  launch.user = "nobody";
+  gui::give_to(home.path(), "nobody");
+
+  const struct {
+    const char* name;
+    bool cwd_writable;
+    const char* line;
+  } cases[] = {
+      {"data folder", true, "Rscript temp.R failed with status 1"},
+      {"working folder", false, "cannot write temp.R: Permission denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The data lie in a folder of root's; the program works in `cwd`.
+    const gui::fs::path cwd = root.path() / c.name;
+    const gui::fs::path data_dir = c.cwd_writable ? cwd / "data" : cwd;
+    gui::fs::create_directories(data_dir);
+    const gui::fs::path data = data_dir / "x.txt";
+    gui::write_text(data, good_table);
+    const std::string old_picture = plant_old_picture(data);
+    gui::give_to(data_dir, "root");
+    if (c.cwd_writable) gui::sh("chown nobody '" + cwd.string() + "'");
+
+    const gui::Window viewer = create(cwd, c.cwd_writable ? "data/x.txt" : "x.txt");
+    EXPECT_TRUE(program->wait_err(c.line, seconds(10))) << program->err();
+    EXPECT_TRUE(shows_message(viewer));
+    EXPECT_EQ(gui::read_text(data), good_table);
+    EXPECT_TRUE(gui::read_text(data.string() + ".jpg") == old_picture) << "older picture changed";
+    EXPECT_TRUE(program->running());
+    program.reset();
+  }
+}
+
+TEST_F(BadInput, ASlowRunShowsTheWaitCursor) {
+  gui::TempDir dir;
+  gui::write_text(dir.path() / "data.txt", good_table);
+  wrap_rscript(home.path(), "sleep 4");
+  launch.cwd = dir.path();
+  program = std::make_unique<gui::Program>(launch);
+  main = gui::wait_window("Brindlewoodcraft5");
+  const auto over_main = [&] {
+    gui::sh("xdotool windowraise " + main.id + " mousemove --window " + main.id + " 560 340");
+    return gui::cursor_image();
+  };
+  const std::string idle = over_main();
+  gui::click(main, 130, 113);
+  gui::choose_file("data.txt");
+  std::string waiting;
+  EXPECT_TRUE(gui::eventually([&] { return (waiting = over_main()) != idle; }, seconds(3)));
+  ASSERT_EQ(gui::wait_windows_of_size(1000, 1000, 1, seconds(120)).size(), 1u);
+  // Afterwards FLTK's default arrow, which need not be the server's idle cursor.
+  EXPECT_NE(over_main(), waiting);
+}
+
+TEST_F(BadInput, GalleryPicturesThatCannotBeShown) {
+  gui::TempDir gallery, cwd;
+  const gui::fs::path exe = gallery.path() / "Brindlewoodcraft5";
+  gui::fs::copy_file(PROGRAM_PATH, exe);
+  gui::write_text(gallery.path() / "bad.jpg", "\xff\xd8\xff\xe0 not really a JPEG");
+  gui::sh("/usr/bin/convert -size 60x40 xc:navy '" + (gallery.path() / "gone.jpg").string() + "'");
+  launch.exe = exe;
+  launch.cwd = cwd.path();
+  program = std::make_unique<gui::Program>(launch);
+  main = gui::wait_window("Brindlewoodcraft5");
+  gui::fs::remove(gallery.path() / "gone.jpg");  // deleted after start-up
+
+  // The list holds the names in directory order; find each one's entry.
+  std::vector<std::string> listed;
+  std::istringstream out(program->out());
+  for (std::string line; std::getline(out, line);)
+    if (line == "bad.jpg" || line == "gone.jpg") listed.push_back(line);
+  ASSERT_EQ(listed.size(), 2u);
+  for (size_t entry = 1; entry <= 2; ++entry) {
+    const std::string name = listed[entry - 1];
+    SCOPED_TRACE(name);
+    gui::click(main, 100, 146 + 18 * (static_cast<int>(entry) - 1));
+    gui::click(main, 130, 315);
+    const std::string reason = name == "bad.jpg" ? "not a readable picture" : "no such file";
+    EXPECT_TRUE(program->wait_err(
+        "cannot show picture " + (gallery.path() / name).string() + ": " + reason, seconds(10)));
+    const auto viewers = gui::wait_windows_of_size(1000, 1000, entry);
+    ASSERT_EQ(viewers.size(), entry);
+    EXPECT_TRUE(program->running());
+  }
+  for (const gui::Window& v : gui::wait_windows_of_size(1000, 1000, 2))
+    EXPECT_TRUE(shows_message(v));
+}
+
+// Names that cannot be typed into FLTK's own chooser (it expands "$" names
+// and takes no newline): the command gets them as a chooser hands them over.
+TEST(BadNames, NewlinesDollarsAndNonUtf8Bytes) {
+  gui::XServer x;
+  gui::TempDir dir;
+  gui::ScopedCwd cwd(dir.path());
+  setenv("LC_ALL", "C.UTF-8", 1);  // R's locale, and so the check's
+  lowval = "green";
+  highval = "red";
+  heatmap2 = 1;
+
+  for (const char* name : {"two\nlines.txt", "$(touch pwned).txt"}) {
+    const gui::fs::path data = dir.path() / name;
+    gui::write_text(data, good_table);
+    testing::internal::CaptureStderr();
+    create_heatmap(data.string());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gui::picture_size(data.string() + ".jpg"), std::make_pair(4724, 4724)) << err;
+    EXPECT_EQ(gui::read_text(data), good_table);
+  }
+  EXPECT_FALSE(gui::fs::exists(dir.path() / "pwned"));
+
+  const gui::fs::path latin1 = dir.path() / "caf\xe9.txt";
+  gui::write_text(latin1, good_table);
+  testing::internal::CaptureStderr();
+  create_heatmap(latin1.string());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("not valid UTF-8"), std::string::npos);
+  EXPECT_FALSE(gui::fs::exists(latin1.string() + ".jpg"));  // R was not run
+  EXPECT_EQ(gui::read_text(latin1), good_table);
+  unsetenv("LC_ALL");
+}
+
+}  // namespace
