@@ -36,11 +36,9 @@ class BadInput : public ::testing::Test {
     launch.cwd = cwd;
     program = std::make_unique<gui::Program>(launch);
     main = gui::wait_window("Brindlewoodcraft5");
-    gui::click(main, 130, 113);
-    gui::choose_file(typed);
-    const auto viewers = gui::wait_windows_of_size(1000, 1000, 1, seconds(120));
-    EXPECT_EQ(viewers.size(), 1u) << program->err();
-    return viewers.empty() ? gui::Window() : viewers[0];
+    const gui::Window viewer = gui::create_from(main, typed);
+    EXPECT_FALSE(viewer.id.empty()) << "no viewer opened\n" << program->err();
+    return viewer;
   }
 
   // The viewer's lower left: white in a heat map, the box's grey in a message.

@@ -37,14 +37,10 @@ class Create : public ::testing::Test {
     program = std::make_unique<gui::Program>(launch);
     main = gui::wait_window("Brindlewoodcraft5");
   }
-  // Presses Create New Heatmap and picks `name` in the chooser; returns the
-  // viewer window that opens.
   gui::Window create_from(const std::string& name) {
-    gui::click(main, 130, 113);
-    gui::choose_file(name);
-    const auto viewers = gui::wait_windows_of_size(1000, 1000, 1, seconds(120));
-    EXPECT_EQ(viewers.size(), 1u) << program->err();
-    return viewers.empty() ? gui::Window() : viewers[0];
+    const gui::Window viewer = gui::create_from(main, name);
+    EXPECT_FALSE(viewer.id.empty()) << "no viewer opened\n" << program->err();
+    return viewer;
   }
   // The failure message: the box's plain grey where a picture would be.
   static bool shows_failure_message(const gui::Window& viewer) {

@@ -238,6 +238,13 @@ void choose_file(const std::string& name, seconds limit) {
   key(chooser, "Delete Return");
 }
 
+Window create_from(const Window& main, const std::string& typed, seconds limit) {
+  click(main, 130, 113);
+  choose_file(typed);
+  const std::vector<Window> viewers = wait_windows_of_size(1000, 1000, 1, limit);
+  return viewers.empty() ? Window() : viewers[0];
+}
+
 void cancel_chooser(seconds limit) {
   const Window chooser = wait_window("Open a data file", limit);
   key(chooser, "Escape");

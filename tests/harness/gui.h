@@ -100,6 +100,9 @@ void key(const Window& win, const std::string& keys);
 void type(const Window& win, const std::string& text);
 // In the program's file chooser: picks `name` (relative to its directory).
 void choose_file(const std::string& name, seconds limit = seconds(20));
+// Presses Create New Heatmap in the main window, picks `typed` in the
+// chooser and waits for the viewer; a window with no id when none opened.
+Window create_from(const Window& main, const std::string& typed, seconds limit = seconds(120));
 // In the program's file chooser: presses Cancel.
 void cancel_chooser(seconds limit = seconds(20));
 
