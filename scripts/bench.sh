@@ -5,10 +5,12 @@
 #   of 100, 1,000 and 5,000 rows by 26 columns: time and peak memory;
 # - the viewer's load and fit of a 4724 by 4724 JPEG against a bare decode;
 # - start-up until the main window is mapped, against a bare FLTK window.
-# Each figure is the median of RUNS runs (default 5); SIZES sets the tables.
+# Each figure is the median of RUNS runs (default 7); SIZES sets the tables.
+# This machine's timings can vary by a third between identical runs: read
+# ratios near 1 as "the same".
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
-runs="${RUNS:-5}"
+runs="${RUNS:-7}"
 sizes="${SIZES:-100 1000 5000}"
 cmake -S "$root" -B "$root/build" >/dev/null
 cmake --build "$root/build" --target Brindlewoodcraft5 brindlewood_bench -j "$(nproc)" >/dev/null
@@ -34,12 +36,15 @@ make_table() {
   }'
 }
 
-# The run of median wall time among $runs runs of "$@": wall seconds, peak
-# KiB of the program and of R, CPU seconds of the program and of R. Lines
-# that are not the figures (R's own output) are dropped.
-median_of() {
-  for _ in $(seq "$runs"); do "$@" 2>/dev/null; done |
-    awk 'NF == 5 && $1 ~ /^[0-9.]+$/' | sort -n | awk '{ l[NR] = $0 } END { print l[int((NR + 1) / 2)] }'
+# Of the figure lines in a file (wall seconds, peak KiB of the program and
+# of R, CPU seconds of the program and of R), the one of median wall time.
+median_in() {
+  sort -n "$1" | awk '{ l[NR] = $0 } END { print l[int((NR + 1) / 2)] }'
+}
+
+# Runs "$@" $runs times, keeping only the figure lines (not R's own output).
+figures_of() {
+  "$@" 2>/dev/null | awk 'NF == 5 && $1 ~ /^[0-9.]+$/'
 }
 
 echo "| data | Create | bare Rscript | wall ratio | CPU ratio | Create peak (program + R) | bare R peak | memory ratio |"
@@ -50,8 +55,15 @@ for data in EXAMPLE.txt $sizes; do
     make_table "$data" > "rows$data.txt"
     data="rows$data.txt"
   fi
-  create=$(median_of "$bench" create "$work/$data")
-  bare=$(median_of "$bench" bare)
+  # Interleaved, so that the machine's drift falls on both alike.
+  : > create.fig
+  : > bare.fig
+  for _ in $(seq "$runs"); do
+    figures_of "$bench" create "$work/$data" >> create.fig
+    figures_of "$bench" bare >> bare.fig
+  done
+  create=$(median_in create.fig)
+  bare=$(median_in bare.fig)
   echo "$data $create $bare" | awk '{
     printf "| %s | %.2f s | %.2f s | %.3f | %.3f | %.0f MB | %.0f MB | %.2f |\n",
       $1, $2, $7, $2 / $7, ($5 + $6) / ($10 + $11), ($3 + $4) / 1024, $9 / 1024, ($3 + $4) / $9 }'
@@ -65,7 +77,8 @@ echo "|---|---|---|"
 "$bench" create "$work/EXAMPLE.txt" >/dev/null 2>&1
 cp "$work/EXAMPLE.txt.jpg" "$work/big.jpg"
 for mode in decode fit; do
-  set -- $(median_of "$bench" $mode "$work/big.jpg")
+  for _ in $(seq "$runs"); do figures_of "$bench" $mode "$work/big.jpg"; done > view.fig
+  set -- $(median_in view.fig)
   echo "| $mode | $1 s | $(($2 / 1024)) MB |"
 done
 

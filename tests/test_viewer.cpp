@@ -87,6 +87,13 @@ TEST_F(Pictures, AScaledPictureIsReadAgainFromItsFile) {
   EXPECT_EQ(px[2], 255);
 }
 
+TEST_F(Pictures, AHairlinePictureKeepsAPixelOfHeight) {
+  Fl_Image* line = load_fitted_picture(make("line.png", 3000, 2), 1000, 1000);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->w(), 1000);
+  EXPECT_EQ(line->h(), 1);
+}
+
 TEST_F(Pictures, FilesThatAreNoPicturesGiveNothing) {
   const gui::fs::path corrupt = dir.path() / "corrupt.jpg";
   const std::string real = gui::read_text(make("real.jpg", 300, 300));

@@ -138,12 +138,14 @@ Fl_Image* load_fitted_picture(const std::string& path, int bw, int bh) {
     picture->release();
     return nullptr;
   }
-  const PictureSize fit = fit_size(picture->w(), picture->h(), bw, bh);
+  PictureSize fit = fit_size(picture->w(), picture->h(), bw, bh);
   if (fit.w == picture->w() && fit.h == picture->h()) return picture;
+  // A hairline picture's short side can round down to nothing; keep a pixel.
+  fit = {std::max(fit.w, 1), std::max(fit.h, 1)};
 
   Fl_Image* scaled;
   const int d = picture->d();
-  if (picture->count() == 1 && d >= 1 && d <= 4 && fit.w > 0 && fit.h > 0) {
+  if (picture->count() == 1 && d >= 1 && d <= 4) {
     std::vector<unsigned char> pixels =
         area_average(reinterpret_cast<const unsigned char*>(picture->data()[0]), picture->w(),
                      picture->h(), d, picture->ld(), fit.w, fit.h);
