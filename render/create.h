@@ -9,8 +9,9 @@ class Fl_Widget;
 // Callback of the Create New Heatmap button.
 void Butt_CB(Fl_Widget*, void*);
 
-// Everything after the chooser: writes `temp.R` for `data_path`, runs R,
-// and opens a viewer on the new display picture, or on a failure message.
+// Everything after the chooser: checks the data file, writes `temp.R` for
+// `data_path`, runs R, and opens a viewer on the new display picture, or on
+// a message saying why there is none.
 void create_heatmap(const std::string& data_path);
 
 // The display picture R makes for a data file: the path with ".jpg" added.
