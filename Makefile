@@ -1,10 +1,11 @@
 # Two entry points: `make run` sets up, builds and starts the program in
-# examples/; `make test` sets up, builds and runs every test.
+# examples/; `make test` sets up, builds and runs every test, plainly and
+# under the sanitizers.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test test-plain test-sanitize install clean
+.PHONY: setup build run test test-plain test-sanitize clean
 
 setup:
 	./scripts/setup.sh

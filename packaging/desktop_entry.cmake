@@ -3,7 +3,7 @@
 # the program in that folder, where temp.R, config and the gallery live.
 set(dir "${CMAKE_INSTALL_PREFIX}")
 
-# Exec quoting of the Desktop Entry spec: a quoted argument escapes " ` $ \,
+# Exec quoting of desktop entries: a quoted argument escapes " ` $ \,
 # and the key's value then escapes each backslash once more.
 string(REPLACE "\\" "\\\\" exe "${dir}/Brindlewoodcraft5")
 foreach(c "\"" "`" "$")

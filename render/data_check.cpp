@@ -31,6 +31,19 @@ bool numeric_for_r(const std::string& cell) {
   return end != cell.c_str() && *end == '\0';
 }
 
+// Whether R runs in a UTF-8 locale, judged as R does from LC_ALL, LC_CTYPE
+// and LANG.
+bool utf8_locale() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    std::string v = value;
+    for (char& ch : v) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return v.find("utf-8") != std::string::npos || v.find("utf8") != std::string::npos;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string data_table_problem(const std::string& text) {
@@ -88,17 +101,6 @@ bool valid_utf8(const std::string& text) {
     i += len;
   }
   return true;
-}
-
-bool utf8_locale() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') continue;
-    std::string v = value;
-    for (char& ch : v) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return v.find("utf-8") != std::string::npos || v.find("utf8") != std::string::npos;
-  }
-  return false;
 }
 
 std::string data_file_problem(const std::string& path) {

@@ -15,8 +15,5 @@ std::string data_table_problem(const std::string& text);
 // cannot use: in a UTF-8 locale R rejects a name that is not valid UTF-8.
 std::string data_file_problem(const std::string& path);
 
+// Whether the bytes are well-formed UTF-8 (no overlong forms or surrogates).
 bool valid_utf8(const std::string& text);
-
-// Whether R runs in a UTF-8 locale, judged as R does from LC_ALL, LC_CTYPE
-// and LANG.
-bool utf8_locale();

@@ -42,7 +42,7 @@ median_in() {
   sort -n "$1" | awk '{ l[NR] = $0 } END { print l[int((NR + 1) / 2)] }'
 }
 
-# Runs "$@" $runs times, keeping only the figure lines (not R's own output).
+# Runs "$@" once, keeping only its figure line (not R's own output).
 figures_of() {
   "$@" 2>/dev/null | awk 'NF == 5 && $1 ~ /^[0-9.]+$/'
 }

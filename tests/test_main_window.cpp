@@ -82,10 +82,11 @@ TEST_F(MainWindow, ShowsTitleSizeAndStartMarks) {
 
 TEST_F(MainWindow, FileInputAcceptsTyping) {
   gui::click(main, 100, 75);
+  const double empty = gui::brightness(main, 30, 60, 100, 30);
   gui::type(main, "some text");
   EXPECT_TRUE(program->running());
   // The typed text shows as dark glyphs in the input.
-  EXPECT_LT(gui::brightness(main, 30, 60, 100, 30), 0.97);
+  EXPECT_LT(gui::brightness(main, 30, 60, 100, 30), empty - 0.01);
 }
 
 // Each step acts on the controls, then creates a heat map from tiny.txt;
