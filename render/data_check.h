@@ -4,16 +4,29 @@
 
 #include <string>
 
-// What makes the table text unfit, worded to follow "the data file", or
-// empty when nothing is found: a cell outside the first column that is not
-// a number (R would draw the codes of its words), or a row whose field count
-// differs from the header's (R would take the first sample for the row
-// names). Lines with quotes or comments are left to R.
-std::string data_table_problem(const std::string& text);
+// What is wrong with a data table, and what to do about it. `what` is
+// worded to follow "the data file" and is empty when nothing was found;
+// `fix` reads on its own, in lower case.
+struct DataProblem {
+  std::string what;
+  std::string fix;
+  explicit operator bool() const { return !what.empty(); }
+};
+
+// Reads the table text as R's read.table(header = TRUE, sep = "") does:
+// fields split on runs of blanks and tabs, ' and " quote a field (a
+// backslash escapes inside), # outside quotes starts a comment, blank lines
+// are skipped, CR LF ends are fine. Finds the usual mis-formats (UTF-16,
+// comma- or semicolon-separated, decimal commas, GEO series-matrix notes),
+// a header without a name for the row-name column, ragged rows and cells
+// that are not numbers. For a `clustered` heat map also infinite values
+// and rows or columns without a number, which clustering cannot use. What
+// goes beyond that reading (a quote spanning lines) is left to R.
+DataProblem data_table_problem(const std::string& text, bool clustered);
 
 // The same for a file, including one that cannot be read, or whose name R
 // cannot use: in a UTF-8 locale R rejects a name that is not valid UTF-8.
-std::string data_file_problem(const std::string& path);
+DataProblem data_file_problem(const std::string& path, bool clustered);
 
 // Whether the bytes are well-formed UTF-8 (no overlong forms or surrogates).
 bool valid_utf8(const std::string& text);

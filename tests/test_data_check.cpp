@@ -1,5 +1,5 @@
-// The look at the data table before R: the faults R would draw wrongly are
-// caught, and everything R reads correctly passes untouched.
+// The look at the data table before R: the faults R would draw wrongly, and
+// the usual mis-formats, are named; everything R reads correctly passes.
 #include <gtest/gtest.h>
 
 #include "harness/gui.h"
@@ -7,33 +7,104 @@
 
 namespace {
 
-TEST(DataTableProblem, CatchesWhatRWouldDrawWrongly) {
+// Each case: the table text, whether the heat map is clustered, what the
+// check must say (empty: left to R) and a part of its advice.
+TEST(DataTableProblem, ReadsTheTableAsRDoes) {
   const struct {
     const char* name;
-    const char* text;
-    const char* problem;
+    std::string text;
+    bool clustered;
+    const char* what;
+    const char* fix;
   } cases[] = {
-      {"numbers", "gene s1 s2\ng1 1 -2.5e3\ng2 0x1A 3\n", ""},
-      {"missing values and logicals", "gene s1 s2\ng1 NA 2\ng2 TRUE F\n", ""},
-      {"tabs, CRLF and blank lines", "gene\ts1\ts2\r\n\r\ng1\t1\t2\r\n", ""},
-      {"a column of words", "gene s1 s2\ng1 1 2\ng2 3 high\n",
-       "has a column that is not numeric: column 3 (s2) holds 'high' on line 3"},
-      {"a header one field short", "s1 s2\ng1 1 2\n", "has 3 fields on line 2 but 2 in its header"},
-      {"a ragged row", "gene s1 s2\ng1 1 2\ng2 3\n", "has 2 fields on line 3 but 3 in its header"},
+      {"numbers", "gene s1 s2\ng1 1 -2.5e3\ng2 0x1A 3\n", true, "", ""},
+      {"missing values and logicals", "gene s1 s2\ng1 NA 2\ng2 TRUE F\n", true, "", ""},
+      {"tabs, CRLF and blank lines", "gene\ts1\ts2\r\n\r\ng1\t1\t2\r\n", true, "", ""},
+      {"quoted names holding # and blanks, quoted numbers and an empty cell",
+       "\"gene\" \"s 1\" 's2'\n\"g #1\" \"1.5\" 2\n'it\\'s' \"\" 1\n", true, "", ""},
+      {"write.table with col.names = NA", "\"\" \"s1\" \"s2\"\n\"g1\" 1 2\n\"g2\" 2 1\n", true, "",
+       ""},
+      {"comments", "# made by hand\ngene s1 s2\ng1 1 2 # checked\ng2 2 1\n", true, "", ""},
+      {"a UTF-8 byte-order mark", "\xef\xbb\xbfgene s1 s2\ng1 1 2\ng2 2 1\n", true, "", ""},
+      {"a quote spanning lines", "gene s1\n\"g\n1\" 1\n", true, "", ""},
+      {"a missing value here and there", "gene s1 s2\ng1 NA 2\ng2 1 NaN\n", true, "", ""},
+      {"simple: an infinite value", "gene s1 s2\ng1 1 Inf\ng2 2 1\n", false, "", ""},
+      {"simple: a row of NA", "gene s1 s2\ng1 NA NA\ng2 2 1\ng3 1 1\n", false, "", ""},
       // Left to R, which reports these itself.
-      {"empty", "", ""},
-      {"header only", "gene s1 s2\n", ""},
-      {"comma-separated", "gene,s1,s2\ng1,1,2\n", ""},
-      {"quoted names", "gene s1\n\"g 1\" 1\n", ""},
+      {"empty", "", true, "", ""},
+      {"header only", "gene s1 s2\n", true, "", ""},
+      {"one row of NA", "gene s1 s2\ng1 NA NA\n", true, "", ""},
+
+      {"a column of words", "gene s1 s2\ng1 1 2\ng2 3 high\n", true,
+       "has a column that is not numeric: column 3 (s2) holds 'high' on line 3", "NA"},
+      {"a header one field short", "s1 s2\ng1 1 2\n", true,
+       "has 3 fields on line 2 but 2 in its header: the header has no name for the row-name "
+       "column",
+       "col.names = NA"},
+      {"write.table's default header", "\"s1\" \"s2\"\n\"g 1\" 1 2\n", true,
+       "has 3 fields on line 2 but 2 in its header: the header has no name for the row-name "
+       "column",
+       "for instance gene"},
+      {"a ragged row", "gene s1 s2\ng1 1 2\ng2 3\n", true,
+       "has 2 fields on line 3 but 3 in its header", "NA"},
+      {"a name with a blank", "gene s1 s2\ng1 1 2\nmy gene 3 4\n", true,
+       "has 4 fields on line 3 but 3 in its header", "quote names"},
+      {"comma-separated", "gene,s1,s2\ng1,1,2\n", true, "is comma-separated (line 1: 'gene,s1,s2')",
+       "tab-delimited"},
+      {"write.csv", "\"\",\"s1\",\"s2\"\n\"g1\",1.5,2\n", true,
+       "is comma-separated (line 1: '\"\",\"s1\",\"s2\"')", "tab"},
+      {"comma-separated with blanks in the header", "gene,sample 1,sample 2\ng1,1,2\n", true,
+       "is comma-separated (line 2: 'g1,1,2')", "tab"},
+      {"write.csv2", "\"\";\"s1\";\"s2\"\n\"g1\";1,5;2\n", true,
+       "is semicolon-separated (line 1: '\"\";\"s1\";\"s2\"')", "semicolon by a tab"},
+      {"decimal commas", "gene s1 s2\ng1 1.5 2\ng2 -0,25 2\n", true,
+       "uses decimal commas: column 2 (s1) holds '-0,25' on line 3", "decimal point (1.5)"},
+      {"UTF-16 with a byte-order mark", std::string("\xff\xfeg\0 \0s\0\n\0", 10), true,
+       "is UTF-16 text (it begins with a UTF-16 byte-order mark), as spreadsheets save \"Unicode "
+       "text\"",
+       "iconv -f UTF-16"},
+      {"UTF-16 without one", std::string("g\0e\0n\0e\0 \0s\0\n\0", 14), true,
+       "is UTF-16 text (NUL bytes between its letters on line 1), as spreadsheets save \"Unicode "
+       "text\"",
+       "Tab delimited"},
+      {"a spreadsheet's own file", std::string("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0", 16), true,
+       "is not a text table: it holds NUL bytes (line 1), as a spreadsheet's own file does",
+       "tab-delimited"},
+      {"GEO series matrix",
+       "!Series_title\t\"ALL\"\n!series_matrix_table_begin\n\"ID_REF\"\t\"GSM1\"\t\"GSM2\"\n"
+       "\"1007_s_at\"\t7.1\t7.3\n!series_matrix_table_end\n",
+       true, "holds the notes of a GEO series-matrix file: line 1 begins with '!Series_title'",
+       "!series_matrix_table_begin"},
+      {"GEO table's end marker kept", "\"ID_REF\" \"GSM1\"\n\"a\" 1\n!series_matrix_table_end\n",
+       true,
+       "holds the notes of a GEO series-matrix file: line 3 begins with "
+       "'!series_matrix_table_end'",
+       ""},
+      {"clustered: an infinite value", "gene s1 s2\ng1 1 -Inf\ng2 2 1\n", true,
+       "holds an infinite value, which clustering cannot use: column 3 (s2) holds '-Inf' on line 2",
+       "Simple Heatmap"},
+      {"clustered: a row of NA", "gene s1 s2\ng1 1 2\ng2 NA NaN\ng3 1 1\n", true,
+       "has a row without a single number, which clustering cannot use: line 3 (g2) holds only "
+       "missing values",
+       "remove the row"},
+      {"clustered: a column of NA", "gene s1 s2\ng1 1 NA\ng2 2 NA\n", true,
+       "has a column without a single number, which clustering cannot use: column 3 (s2) holds "
+       "only missing values",
+       "remove the column"},
   };
-  for (const auto& c : cases) EXPECT_EQ(data_table_problem(c.text), c.problem) << c.name;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DataProblem p = data_table_problem(c.text, c.clustered);
+    EXPECT_EQ(p.what, c.what);
+    EXPECT_NE(p.fix.find(c.fix), std::string::npos) << p.fix;
+  }
 }
 
 TEST(DataFileProblem, NamesAFileThatCannotBeRead) {
   gui::TempDir dir;
   gui::write_text(dir.path() / "ok.txt", "gene s1\ng1 1\n");
-  EXPECT_EQ(data_file_problem((dir.path() / "ok.txt").string()), "");
-  EXPECT_EQ(data_file_problem((dir.path() / "gone.txt").string()),
+  EXPECT_EQ(data_file_problem((dir.path() / "ok.txt").string(), true).what, "");
+  EXPECT_EQ(data_file_problem((dir.path() / "gone.txt").string(), true).what,
             "cannot be read: No such file or directory");
 }
 
@@ -60,10 +131,10 @@ TEST(DataFileProblem, RefusesANameRCannotUseInAUtf8Locale) {
   const char* old = std::getenv("LC_ALL");
   const std::string saved = old ? old : "";
   setenv("LC_ALL", "C.UTF-8", 1);
-  EXPECT_EQ(data_file_problem(latin1),
-            "has a name that is not valid UTF-8, which R cannot use in a UTF-8 locale; rename it");
+  EXPECT_EQ(data_file_problem(latin1, true).what,
+            "has a name that is not valid UTF-8, which R cannot use in a UTF-8 locale");
   setenv("LC_ALL", "C", 1);
-  EXPECT_EQ(data_file_problem(latin1), "");
+  EXPECT_EQ(data_file_problem(latin1, true).what, "");
   if (old)
     setenv("LC_ALL", saved.c_str(), 1);
   else
