@@ -5,14 +5,19 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/Fl_Window.H>
+#include <signal.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
+#include "app/options.h"
 #include "render/data_check.h"
 #include "render/r_script.h"
 #include "viewer/viewer.h"
+
+const char* const no_heat_map = "No heat map was made";
 
 namespace {
 
@@ -21,6 +26,13 @@ namespace {
 void set_cursor_everywhere(Fl_Cursor c) {
   for (Fl_Window* w = Fl::first_window(); w != nullptr; w = Fl::next_window(w)) w->cursor(c);
   Fl::flush();
+}
+
+// A phrase of the program's own as a sentence of the message window.
+std::string sentence(std::string phrase) {
+  if (phrase.empty()) return phrase;
+  phrase[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(phrase[0])));
+  return phrase + ".";
 }
 
 }  // namespace
@@ -49,31 +61,59 @@ std::string r_run_problem(int status) {
   return line;
 }
 
+Failure r_failure(const std::string& data_path, const ShellRun& run) {
+  Failure f{no_heat_map, data_path, {}, {}, {}};
+  const int status = run.status;
+  if (status == -1) {
+    f.reason = "The command shell could not be started to run R.";
+  } else if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
+    f.reason = "Rscript was not found (status 127).";
+    f.hint = "Install R (Debian: r-base-core) so that Rscript is on the search path.";
+  } else if (WIFEXITED(status)) {
+    f.reason = "R stopped with an error (status " + std::to_string(WEXITSTATUS(status)) + "):";
+    f.r_lines = r_error_lines(run.err_tail);
+    f.hint = r_error_hint(run.err_tail);
+  } else {
+    f.reason = "R was stopped by signal " + std::to_string(WTERMSIG(status)) + " (" +
+               strsignal(WTERMSIG(status)) + ").";
+    if (WTERMSIG(status) == SIGKILL)
+      f.hint = "It may have run out of memory: try a smaller table, or Simple Heatmap.";
+  }
+  return f;
+}
+
 void create_heatmap(const std::string& data_path) {
-  const std::string picture = display_path(data_path);
-  const std::string unfit = data_file_problem(data_path);
-  if (!unfit.empty()) {
-    std::fprintf(stderr, "data file %s %s\n", data_path.c_str(), unfit.c_str());
-    show_failure_window(picture, "The data file " + unfit + ".");
+  if (const DataProblem unfit = data_file_problem(data_path, heatmap2 == 1)) {
+    std::fprintf(stderr, "data file %s %s; %s\n", data_path.c_str(), unfit.what.c_str(),
+                 unfit.fix.c_str());
+    show_failure_window(
+        {no_heat_map, data_path, "The data file " + unfit.what + ".", {}, sentence(unfit.fix)});
     return;
   }
-  if (!write_r_script(data_path)) {
-    show_failure_window(picture, "The R script temp.R could not be written.");
+  const std::string not_written = write_r_script(data_path);
+  if (!not_written.empty()) {
+    show_failure_window({no_heat_map,
+                         data_path,
+                         "The R script temp.R could not be written in the folder the program "
+                         "was started from: " +
+                             not_written + ".",
+                         {},
+                         "Start the program from a folder you may write to."});
     return;
   }
 
   set_cursor_everywhere(FL_CURSOR_WAIT);
-  const int status = std::system("Rscript temp.R");
+  const ShellRun run = run_passing_stderr("Rscript temp.R");
   set_cursor_everywhere(FL_CURSOR_DEFAULT);
 
   // After a failed run, a picture on disk is an older one: never show it as new.
-  const std::string problem = r_run_problem(status);
+  const std::string problem = r_run_problem(run.status);
   if (!problem.empty()) {
     std::fprintf(stderr, "%s\n", problem.c_str());
-    show_failure_window(picture, "R made no new heat map.");
+    show_failure_window(r_failure(data_path, run));
     return;
   }
-  show_image_window(picture);
+  show_image_window(display_path(data_path));
 }
 
 void Butt_CB(Fl_Widget*, void*) {

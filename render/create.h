@@ -4,14 +4,17 @@
 
 #include <string>
 
+#include "render/r_run.h"
+#include "viewer/message.h"
+
 class Fl_Widget;
 
 // Callback of the Create New Heatmap button.
 void Butt_CB(Fl_Widget*, void*);
 
 // Everything after the chooser: checks the data file, writes `temp.R` for
-// `data_path`, runs R, and opens a viewer on the new display picture, or on
-// a message saying why there is none.
+// `data_path`, runs R, and opens a viewer on the new display picture, or a
+// message saying why there is none.
 void create_heatmap(const std::string& data_path);
 
 // The display picture R makes for a data file: the path with ".jpg" added.
@@ -20,3 +23,10 @@ std::string display_path(const std::string& data_path);
 // The diagnostic line for a finished "Rscript temp.R", given the status
 // that system() returned; empty when R succeeded.
 std::string r_run_problem(int status);
+
+// The message for a run of R on `data_path` that made no heat map: what
+// happened, R's error and a hint.
+Failure r_failure(const std::string& data_path, const ShellRun& run);
+
+// The heading of every message about a creation that made no heat map.
+extern const char* const no_heat_map;

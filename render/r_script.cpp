@@ -66,20 +66,17 @@ std::string r_script_text(const std::string& data_path) {
   return s;
 }
 
-bool write_r_script(const std::string& data_path) {
+std::string write_r_script(const std::string& data_path) {
   const std::string text = r_script_text(data_path);
   // A half-written or stale script must never reach R, so every step counts.
-  std::FILE* f = std::fopen(script_file, "w");
-  if (f == nullptr) {
-    std::fprintf(stderr, "cannot write %s: %s\n", script_file, std::strerror(errno));
-    return false;
-  }
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  int err = ok ? 0 : errno;
-  if (std::fclose(f) != 0 && ok) {
-    ok = false;
+  int err = 0;
+  if (std::FILE* f = std::fopen(script_file, "w")) {
+    if (std::fwrite(text.data(), 1, text.size(), f) != text.size()) err = errno;
+    if (std::fclose(f) != 0 && err == 0) err = errno;
+  } else {
     err = errno;
   }
-  if (!ok) std::fprintf(stderr, "cannot write %s: %s\n", script_file, std::strerror(err));
-  return ok;
+  if (err == 0) return {};
+  std::fprintf(stderr, "cannot write %s: %s\n", script_file, std::strerror(err));
+  return std::strerror(err);
 }

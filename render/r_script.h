@@ -11,7 +11,7 @@ std::string quote_for_r(const std::string& path);
 // The whole script for `data_path`, from the current option state.
 std::string r_script_text(const std::string& data_path);
 
-// Writes `temp.R` in the working directory. Returns false, after a
-// diagnostic line naming the file and the reason, when it could not be
-// written completely.
-bool write_r_script(const std::string& data_path);
+// Writes `temp.R` in the working directory. When it could not be written
+// completely, prints a diagnostic line naming the file and the reason, and
+// returns the reason; empty on success.
+std::string write_r_script(const std::string& data_path);

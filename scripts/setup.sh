@@ -5,7 +5,7 @@ set -eu
 
 packages="g++ make cmake libfltk1.3-dev fluid r-base-core r-cran-gplots
   xvfb xdotool x11-utils imagemagick libgtest-dev libglib2.0-bin
-  libx11-dev libxfixes-dev procps"
+  libx11-dev libxfixes-dev procps tesseract-ocr"
 
 missing=""
 for p in $packages; do

@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
 #include "app/options.h"
 #include "harness/gui.h"
 #include "render/create.h"
+
+// Last: the toolkit's X11 headers define macros that clash with the test
+// framework's names.
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 
 namespace {
 
@@ -41,12 +46,10 @@ class BadInput : public ::testing::Test {
     return viewer;
   }
 
-  // The viewer's lower left: white in a heat map, the box's grey in a message.
-  static double lower_left(const gui::Window& viewer) {
-    return gui::brightness(viewer, 50, 850, 100, 100);
+  // A viewer's lower left is white in a heat map.
+  static bool shows_heat_map(const gui::Window& v) {
+    return v.w == 1000 && gui::brightness(v, 50, 850, 100, 100) > 0.95;
   }
-  static bool shows_message(const gui::Window& v) { return std::abs(lower_left(v) - 0.75) < 0.05; }
-  static bool shows_heat_map(const gui::Window& v) { return lower_left(v) > 0.95; }
 
   // A stand-in for Rscript, first on the search path, that runs `before`
   // and then the real one.
@@ -75,7 +78,8 @@ TEST_F(BadInput, DataFilesThatCannotBeDrawn) {
       {"header only", "gene s1 s2\n", "Rscript temp.R failed with status 1"},
       {"one row", "gene s1 s2\ng1 1 2\n", "Rscript temp.R failed with status 1"},
       {"one column", "gene s1\ng1 1\ng2 2\ng3 3\n", "Rscript temp.R failed with status 1"},
-      {"comma-separated", "gene,s1,s2\ng1,1,2\ng2,2,1\n", "Rscript temp.R failed with status 1"},
+      {"comma-separated", "gene,s1,s2\ng1,1,2\ng2,2,1\n",
+       "is comma-separated (line 1: 'gene,s1,s2')"},
       {"a column of words", "gene s1 s2\ng1 1 low\ng2 2 high\n",
        "has a column that is not numeric: column 3 (s2) holds 'low' on line 2"},
       {"a header one field short", "s1 s2\ng1 1 2\ng2 2 1\n",
@@ -89,7 +93,7 @@ TEST_F(BadInput, DataFilesThatCannotBeDrawn) {
     const std::string old_picture = plant_old_picture(data);
     const gui::Window viewer = create(dir.path(), "data.txt");
     EXPECT_TRUE(program->wait_err(c.line, seconds(10))) << program->err();
-    EXPECT_TRUE(shows_message(viewer));
+    EXPECT_TRUE(gui::is_message(viewer));
     EXPECT_EQ(gui::read_text(data), c.text);
     EXPECT_TRUE(gui::read_text(data.string() + ".jpg") == old_picture) << "older picture changed";
     EXPECT_TRUE(program->running());
@@ -136,7 +140,7 @@ TEST_F(BadInput, ADataFileGoneByTheTimeRRuns) {
   const gui::Window viewer = create(dir.path(), "data.txt");
   EXPECT_TRUE(program->wait_err("Rscript temp.R failed with status 1", seconds(10)));
   EXPECT_NE(program->err().find("cannot open file"), std::string::npos) << program->err();
-  EXPECT_TRUE(shows_message(viewer));
+  EXPECT_TRUE(gui::is_message(viewer));
   EXPECT_TRUE(gui::read_text(data.string() + ".jpg") == old_picture) << "older picture changed";
   EXPECT_TRUE(program->running());
 }
@@ -174,7 +178,7 @@ TEST_F(BadInput, DirectoriesThatCannotBeWritten) {
 
     const gui::Window viewer = create(cwd, c.cwd_writable ? "data/x.txt" : "x.txt");
     EXPECT_TRUE(program->wait_err(c.line, seconds(10))) << program->err();
-    EXPECT_TRUE(shows_message(viewer));
+    EXPECT_TRUE(gui::is_message(viewer));
     EXPECT_EQ(gui::read_text(data), good_table);
     EXPECT_TRUE(gui::read_text(data.string() + ".jpg") == old_picture) << "older picture changed";
     EXPECT_TRUE(program->running());
@@ -229,18 +233,152 @@ TEST_F(BadInput, GalleryPicturesThatCannotBeShown) {
     const std::string reason = name == "bad.jpg" ? "not a readable picture" : "no such file";
     EXPECT_TRUE(program->wait_err(
         "cannot show picture " + (gallery.path() / name).string() + ": " + reason, seconds(10)));
-    const auto viewers = gui::wait_windows_of_size(1000, 1000, entry);
-    ASSERT_EQ(viewers.size(), entry);
+    ASSERT_EQ(gui::wait_messages(entry).size(), entry);
     EXPECT_TRUE(program->running());
   }
-  for (const gui::Window& v : gui::wait_windows_of_size(1000, 1000, 2))
-    EXPECT_TRUE(shows_message(v));
+}
+
+// R's standard error reaches the program's unchanged, on success and on
+// failure: what R writes for the same script run bare, between the chosen
+// file's line and the program's own line on the outcome.
+TEST_F(BadInput, RsStandardErrorReachesTheTerminalByteForByte) {
+  const struct {
+    const char* name;
+    const char* text;
+    const char* after;
+  } cases[] = {
+      {"success", good_table, ""},
+      {"failure", "gene s1 s2\ng1 1 1\ng2 1 1\n",
+       "Rscript temp.R failed with status 1; no new heat map was made\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gui::TempDir dir;
+    const gui::fs::path data = dir.path() / "data.txt";
+    gui::write_text(data, c.text);
+    const gui::Window result = create(dir.path(), "data.txt");
+    EXPECT_EQ(gui::is_message(result), *c.after != '\0');
+    const std::string chosen = "Filename was '" + data.string() + "'\n";
+    const std::string err = program->err();
+    ASSERT_NE(err.find(chosen), std::string::npos) << err;
+    program.reset();
+
+    gui::sh("cd '" + dir.path().string() + "' && HOME='" + home.path().string() +
+            "' Rscript temp.R > /dev/null 2> bare.err");
+    const std::string bare = gui::read_text(dir.path() / "bare.err");
+    EXPECT_FALSE(bare.empty());
+    EXPECT_EQ(err.substr(err.find(chosen) + chosen.size()), bare + c.after);
+  }
+}
+
+// What a person sees: the message window's own pixels, read back by OCR.
+TEST_F(BadInput, TheMessageWindowShowsRsErrorAndAHint) {
+  gui::TempDir dir;
+  gui::write_text(dir.path() / "same.txt", "gene s1 s2\ng1 1 1\ng2 1 1\n");
+  const gui::Window message = create(dir.path(), "same.txt");
+  ASSERT_TRUE(gui::is_message(message));
+  const std::string text = gui::ocr(message);
+  for (const char* words : {"No heat map was made", "same.txt", "R stopped with an error",
+                            "no locations are finite", "All values are equal or missing"})
+    EXPECT_NE(text.find(words), std::string::npos) << words << " not in:\n" << text;
+}
+
+// Creations called in this process, under one X server for all of them:
+// the toolkit keeps its first connection to the end.
+class InProcess : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { x = new gui::XServer; }
+  static void TearDownTestSuite() { delete x; }
+  static gui::XServer* x;
+};
+gui::XServer* InProcess::x = nullptr;
+
+// Tables as people export them, made by the programs that make them: each
+// is drawn, or refused with words that say what is wrong and what to do.
+TEST_F(InProcess, RealExportsAreDrawnOrExplainedInTheWindow) {
+  gui::TempDir dir;
+  gui::ScopedCwd cwd(dir.path());
+  lowval = "green";
+  highval = "red";
+  heatmap2 = 1;
+  ping = jpg = 0;
+  const char* const make =
+      "m <- matrix(c(1.5, 2, 3, 4, 5, 6.25, 7, 1, 9, 3, 2, 8), 4,"
+      "  dimnames = list(c('g1', 'g2', 'g3', 'g4'), c('s1', 's2', 's3')));"
+      "write.table(m, 'default.txt');"
+      "write.table(m, 'noquote.txt', quote = FALSE);"
+      "write.table(m, 'colna.txt', col.names = NA);"
+      "write.csv(m, 'csv.csv');"
+      "write.csv2(m, 'csv2.csv');"
+      "write.table(m, 'crlf.txt', col.names = NA, eol = '\\r\\n');"
+      "write.table(m, 'deccomma.txt', col.names = NA, dec = ',', sep = '\\t');"
+      "i <- m; i[2, 3] <- Inf; write.table(i, 'inf.txt', col.names = NA);"
+      "n <- m; n[3, ] <- NA; write.table(n, 'narow.txt', col.names = NA);"
+      "h <- m; rownames(h)[1] <- 'BRCA1 #2'; write.table(h, 'hash.txt', col.names = NA);"
+      "e <- m; e[] <- 1; write.table(e, 'equal.txt', col.names = NA);";
+  ASSERT_EQ(gui::sh("Rscript -e \"" + std::string(make) + "\" 2>&1"), "");
+  gui::sh("iconv -f UTF-8 -t UTF-16 colna.txt > utf16.txt");
+  gui::write_text("geo.txt",
+                  "!Series_title\t\"ALL samples\"\n!Series_geo_accession\t\"GSE0001\"\n"
+                  "!series_matrix_table_begin\n\"ID_REF\"\t\"GSM1\"\t\"GSM2\"\n"
+                  "\"1007_s_at\"\t7.1\t7.3\n\"1053_at\"\t5.2\t5.0\n!series_matrix_table_end\n");
+
+  const struct {
+    const char* file;
+    std::vector<const char*> words;  // none: drawn
+  } cases[] = {
+      {"colna.txt", {}},
+      {"crlf.txt", {}},
+      {"hash.txt", {}},
+      {"default.txt",
+       {"has 4 fields on line 2 but 3 in its header: the header has no name for the row-name "
+        "column",
+        "for instance gene", "col.names = NA"}},
+      {"noquote.txt", {"the header has no name for the row-name column"}},
+      {"csv.csv", {"is comma-separated (line 1:", "tab-delimited text"}},
+      {"csv2.csv", {"is semicolon-separated (line 1:", "replace each semicolon by a tab"}},
+      {"utf16.txt", {"is UTF-16 text", "iconv -f UTF-16 -t UTF-8"}},
+      {"geo.txt",
+       {"GEO series-matrix file: line 1 begins with '!Series_title'",
+        "!series_matrix_table_begin"}},
+      {"deccomma.txt", {"uses decimal commas: column 2 (s1) holds '1,5' on line 2", "1.5"}},
+      {"inf.txt",
+       {"holds an infinite value, which clustering cannot use: column 4 (s3) holds 'Inf' on "
+        "line 3",
+        "Simple Heatmap"}},
+      {"narow.txt", {"line 4 (g3) holds only missing values", "Remove the row"}},
+      {"equal.txt", {"R stopped with an error", "no locations are finite", "All values are equal"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string data = (dir.path() / c.file).string();
+    const std::string before = gui::read_text(data);
+    testing::internal::CaptureStderr();
+    create_heatmap(data);
+    const std::string err = testing::internal::GetCapturedStderr();
+    Fl_Window* shown = Fl::first_window();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(gui::read_text(data), before);
+    if (c.words.empty()) {
+      EXPECT_EQ(shown->w(), 1000) << err;
+      EXPECT_EQ(gui::picture_size(data + ".jpg"), std::make_pair(4724, 4724));
+      continue;
+    }
+    EXPECT_STREQ(shown->label(), "No heat map was made");
+    // The labels, with the window's line breaks undone.
+    std::string text;
+    for (int i = 0; i < shown->children(); ++i)
+      if (const char* label = shown->child(i)->label()) text += std::string(label) + " ";
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    for (const char* w : c.words) EXPECT_NE(text.find(w), std::string::npos) << w << " in " << text;
+    EXPECT_NE(text.find(c.file), std::string::npos);
+    EXPECT_FALSE(gui::fs::exists(data + ".jpg"));
+  }
 }
 
 // Names that cannot be typed into FLTK's own chooser (it expands "$" names
 // and takes no newline): the command gets them as a chooser hands them over.
-TEST(BadNames, NewlinesDollarsAndNonUtf8Bytes) {
-  gui::XServer x;
+TEST_F(InProcess, NamesWithNewlinesDollarsAndNonUtf8Bytes) {
   gui::TempDir dir;
   gui::ScopedCwd cwd(dir.path());
   setenv("LC_ALL", "C.UTF-8", 1);  // R's locale, and so the check's

@@ -42,11 +42,6 @@ class Create : public ::testing::Test {
     EXPECT_FALSE(viewer.id.empty()) << "no viewer opened\n" << program->err();
     return viewer;
   }
-  // The failure message: the box's plain grey where a picture would be.
-  static bool shows_failure_message(const gui::Window& viewer) {
-    const double b = gui::brightness(viewer, 50, 850, 100, 100);
-    return b > 0.7 && b < 0.8;
-  }
 
   gui::XServer x;
   gui::TempDir dir;
@@ -81,7 +76,8 @@ TEST_F(Create, CancellingDoesNothing) {
   gui::cancel_chooser();
   ASSERT_TRUE(program->wait_err("*** CANCEL\n", seconds(10))) << program->err();
   EXPECT_FALSE(gui::fs::exists(dir.path() / "temp.R"));
-  EXPECT_TRUE(gui::wait_windows_of_size(1000, 1000, 1, seconds(2)).empty());
+  std::this_thread::sleep_for(seconds(2));
+  EXPECT_EQ(gui::windows().size(), 1u);  // the main window alone
   EXPECT_TRUE(program->running());
 }
 
@@ -116,7 +112,7 @@ TEST_F(Create, AFailedRunShowsNoOldPictureAsNew) {
     start();
     const gui::Window viewer = create_from("data.txt");
     EXPECT_TRUE(program->wait_err(c.line, seconds(5))) << program->err();
-    EXPECT_TRUE(shows_failure_message(viewer));
+    EXPECT_TRUE(gui::is_message(viewer));
     EXPECT_TRUE(gui::read_text(old_picture) == old_bytes) << "the older picture changed";
     EXPECT_TRUE(program->running());
     program.reset();

@@ -127,8 +127,7 @@ TEST_F(Gallery, ChoosingWithNothingPickedShowsAMessage) {
   start("Brindlewoodcraft5", {"a.jpg"}, {});
   EXPECT_NE(choose_existing().find("*** debug ERROR : " + gallery.path().string() + "/\n"),
             std::string::npos);
-  const auto viewers = gui::wait_windows_of_size(1000, 1000, 1);
-  ASSERT_EQ(viewers.size(), 1u);
+  ASSERT_EQ(gui::wait_messages(1).size(), 1u);
   EXPECT_TRUE(
       program->wait_err("cannot show picture " + gallery.path().string() + "/: ", seconds(5)));
   EXPECT_TRUE(program->running());

@@ -94,7 +94,7 @@ TEST(WriteRScript, WritesTempRInTheWorkingDirectory) {
   lowval = "green";
   highval = "red";
   gui::write_text("temp.R", "an older, longer script that must not survive in part\n\n\n\n\n");
-  ASSERT_TRUE(write_r_script("/data/expr.txt"));
+  ASSERT_EQ(write_r_script("/data/expr.txt"), "");
   EXPECT_EQ(gui::read_text("temp.R"), r_script_text("/data/expr.txt"));
 }
 
@@ -103,7 +103,7 @@ TEST(WriteRScript, ReportsAScriptThatCannotBeWritten) {
   gui::ScopedCwd cwd(dir.path());
   gui::fs::create_directory("temp.R");  // denies the write even to root
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(write_r_script("/data/expr.txt"));
+  EXPECT_EQ(write_r_script("/data/expr.txt"), "Is a directory");
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(err, "cannot write temp.R: Is a directory\n");
 }
@@ -121,7 +121,7 @@ TEST(WriteRScript, AwkwardPathsReachRIntact) {
   jpg = 0;
   lowval = "blue";
   highval = "yellow";
-  ASSERT_TRUE(write_r_script(data.string()));
+  ASSERT_EQ(write_r_script(data.string()), "");
   ASSERT_EQ(std::system("Rscript temp.R > /dev/null 2>&1"), 0);
   EXPECT_EQ(gui::picture_size(data.string() + ".png"), std::make_pair(4724, 4724));
   EXPECT_EQ(gui::picture_size(data.string() + ".jpg"), std::make_pair(4724, 4724));

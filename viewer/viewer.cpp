@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "viewer/message.h"
+
 namespace {
 
 const int box_w = 1000;
@@ -169,19 +171,16 @@ void show_image_window(const std::string& path) {
     std::fprintf(stderr, "cannot show picture %s: %s\n", path.c_str(),
                  exists ? "not a readable picture" : "no such file");
     show_failure_window(
-        path, exists ? "It is not a picture that can be read." : "The file does not exist.");
+        {"Could not show the picture",
+         path,
+         exists ? "It is not a picture that can be read." : "The file does not exist.",
+         {},
+         exists ? "The file is damaged, or it is not a JPEG or PNG picture."
+                : "It may have been moved or deleted since the program started."});
     return;
   }
   Fl_Double_Window* window;
   Fl_Box* box = make_viewer(&window);
   box->image(picture);
-  finish(window, box);
-}
-
-void show_failure_window(const std::string& path, const std::string& reason) {
-  Fl_Double_Window* window;
-  Fl_Box* box = make_viewer(&window);
-  box->copy_label(("Could not show the picture\n" + path + "\n" + reason).c_str());
-  box->align(FL_ALIGN_CENTER | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
   finish(window, box);
 }

@@ -29,8 +29,5 @@ std::vector<unsigned char> area_average(const unsigned char* src, int sw, int sh
 Fl_Image* load_fitted_picture(const std::string& path, int bw, int bh);
 
 // Opens one more viewer window on the picture at `path`; when it cannot be
-// loaded, prints a diagnostic line and shows a message naming the file.
+// loaded, prints a diagnostic line and opens a message naming the file.
 void show_image_window(const std::string& path);
-
-// Opens a viewer window whose box names `path` and says why it is not shown.
-void show_failure_window(const std::string& path, const std::string& reason);

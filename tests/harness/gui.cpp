@@ -204,17 +204,40 @@ Window wait_window(const std::string& name, seconds limit) {
   return found;
 }
 
-std::vector<Window> wait_windows_of_size(int w, int h, size_t count, seconds limit) {
+template <typename F>
+std::vector<Window> wait_windows_where(F wanted, size_t count, seconds limit) {
   std::vector<Window> found;
   eventually(
       [&] {
         found.clear();
         for (const Window& win : windows())
-          if (win.w == w && win.h == h) found.push_back(win);
+          if (wanted(win)) found.push_back(win);
         return found.size() >= count;
       },
       limit);
   return found;
+}
+
+std::vector<Window> wait_windows_of_size(int w, int h, size_t count, seconds limit) {
+  return wait_windows_where([&](const Window& win) { return win.w == w && win.h == h; }, count,
+                            limit);
+}
+
+bool is_message(const Window& win) {
+  return win.name == "No heat map was made" || win.name == "Could not show the picture";
+}
+
+std::vector<Window> wait_messages(size_t count, seconds limit) {
+  return wait_windows_where(is_message, count, limit);
+}
+
+std::string ocr(const Window& win) {
+  TempDir dir;
+  const fs::path shot = dir.path() / "shot.png";
+  screenshot(win, shot);
+  // Enlarged, the small fixed-width text reads reliably.
+  run("/usr/bin/convert " + quote(shot.string()) + " -resize 200% " + quote(shot.string()));
+  return sh("tesseract " + quote(shot.string()) + " - 2>/dev/null");
 }
 
 void click(const Window& win, int x, int y) {
@@ -241,8 +264,9 @@ void choose_file(const std::string& name, seconds limit) {
 Window create_from(const Window& main, const std::string& typed, seconds limit) {
   click(main, 130, 113);
   choose_file(typed);
-  const std::vector<Window> viewers = wait_windows_of_size(1000, 1000, 1, limit);
-  return viewers.empty() ? Window() : viewers[0];
+  const std::vector<Window> results = wait_windows_where(
+      [](const Window& w) { return (w.w == 1000 && w.h == 1000) || is_message(w); }, 1, limit);
+  return results.empty() ? Window() : results[0];
 }
 
 void cancel_chooser(seconds limit) {

@@ -92,6 +92,13 @@ std::vector<Window> windows();
 Window wait_window(const std::string& name, seconds limit = seconds(20));
 std::vector<Window> wait_windows_of_size(int w, int h, size_t count, seconds limit = seconds(20));
 
+// Whether the window is the program's message that no picture can be shown,
+// and waiting for `count` of them.
+bool is_message(const Window& win);
+std::vector<Window> wait_messages(size_t count, seconds limit = seconds(20));
+// The text of the window, read back from its pixels by OCR.
+std::string ocr(const Window& win);
+
 // Raises the window and clicks at (x, y) inside it.
 void click(const Window& win, int x, int y);
 // Raises the window, points into it and presses keys (xdotool key names).
@@ -101,7 +108,8 @@ void type(const Window& win, const std::string& text);
 // In the program's file chooser: picks `name` (relative to its directory).
 void choose_file(const std::string& name, seconds limit = seconds(20));
 // Presses Create New Heatmap in the main window, picks `typed` in the
-// chooser and waits for the viewer; a window with no id when none opened.
+// chooser and waits for the viewer or the message that says why there is
+// none; a window with no id when neither opened.
 Window create_from(const Window& main, const std::string& typed, seconds limit = seconds(120));
 // In the program's file chooser: presses Cancel.
 void cancel_chooser(seconds limit = seconds(20));

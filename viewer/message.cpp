@@ -1,0 +1,132 @@
+// The message window that stands in for a picture that cannot be shown: a
+// heading, the file, what went wrong, R's own lines and what to do.
+#include "viewer/message.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Return_Button.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+
+namespace {
+
+const int window_w = 720;
+const int margin = 20;
+const int text_w = window_w - 2 * margin;
+const size_t max_r_lines = 14;
+
+// A box that draws its label as plain text: paths and R's lines may hold
+// "@", which a toolkit label would take for the start of a symbol.
+class PlainText : public Fl_Box {
+ public:
+  PlainText(int x, int y, int w, int h, const std::string& text) : Fl_Box(x, y, w, h) {
+    copy_label(text.c_str());
+    align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE);
+  }
+
+ protected:
+  void draw() override {
+    fl_font(labelfont(), labelsize());
+    fl_color(labelcolor());
+    fl_draw(label(), x(), y(), w(), h(), align(), nullptr, 0);
+  }
+};
+
+size_t utf8_length(unsigned char lead) {
+  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += (s.empty() ? "" : "\n") + l;
+  return s;
+}
+
+// Adds a block of wrapped text at `y` in the font given; returns the y
+// below it.
+int add_text(int y, const std::string& text, Fl_Font font, int size, Fl_Color colour,
+             size_t max_lines = 0, Fl_Boxtype box = FL_NO_BOX) {
+  if (text.empty()) return y;
+  const int pad = box == FL_NO_BOX ? 0 : 6;
+  fl_font(font, size);
+  std::vector<std::string> lines = wrap_text(text, text_w - 2 * pad, [](const std::string& s) {
+    return static_cast<int>(fl_width(s.c_str(), static_cast<int>(s.size())) + 0.5);
+  });
+  if (max_lines > 0 && lines.size() > max_lines) {
+    lines.resize(max_lines);
+    lines.back() = "...";
+  }
+  const int h = static_cast<int>(lines.size()) * fl_height() + 2 * pad;
+  if (box != FL_NO_BOX) {
+    Fl_Box* frame = new Fl_Box(box, margin, y, text_w, h, nullptr);
+    frame->color(FL_WHITE);
+  }
+  PlainText* t = new PlainText(margin + pad, y + pad, text_w - 2 * pad, h - 2 * pad, joined(lines));
+  t->labelfont(font);
+  t->labelsize(size);
+  t->labelcolor(colour);
+  return y + h + 12;
+}
+
+void close_callback(Fl_Widget* w, void*) { w->window()->hide(); }
+
+}  // namespace
+
+std::vector<std::string> wrap_text(const std::string& text, int width,
+                                   const std::function<int(const std::string&)>& measure) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    std::string line;
+    for (size_t i = start; i < end;) {
+      const size_t len = std::min(utf8_length(static_cast<unsigned char>(text[i])), end - i);
+      const std::string longer = line + text.substr(i, len);
+      if (line.empty() || measure(longer) <= width) {
+        line = longer;
+        i += len;
+        continue;
+      }
+      // Too wide: break at this blank, at the last one after the line's
+      // own indent, or else right here.
+      if (text[i] == ' ' && line.find_first_not_of(' ') != std::string::npos) {
+        out.push_back(line);
+        line.clear();
+        ++i;
+        continue;
+      }
+      const size_t indent = line.find_first_not_of(' ');
+      const size_t blank = line.rfind(' ');
+      if (blank != std::string::npos && indent != std::string::npos && blank > indent) {
+        out.push_back(line.substr(0, blank));
+        line.erase(0, blank + 1);
+      } else {
+        out.push_back(line);
+        line.clear();
+      }
+    }
+    out.push_back(line);
+    if (end == text.size()) return out;
+    start = end + 1;
+  }
+}
+
+void show_failure_window(const Failure& f) {
+  fl_open_display();  // the text is measured in the window's fonts
+  Fl_Double_Window* window = new Fl_Double_Window(window_w, 100);
+  window->copy_label(f.heading.c_str());
+  window->resizable(nullptr);  // sized to the text below, children staying put
+  int y = margin;
+  y = add_text(y, f.heading, FL_HELVETICA_BOLD, 20, FL_BLACK);
+  y = add_text(y, f.file, FL_HELVETICA, 14, FL_DARK3);
+  y = add_text(y, f.reason, FL_HELVETICA, 14, FL_BLACK);
+  y = add_text(y, joined(f.r_lines), FL_COURIER, 13, FL_BLACK, max_r_lines, FL_DOWN_BOX);
+  y = add_text(y, f.hint, FL_HELVETICA_BOLD, 14, FL_BLACK);
+  Fl_Return_Button* close = new Fl_Return_Button(window_w - margin - 100, y, 100, 28, "Close");
+  close->callback(close_callback);
+  window->size(window_w, y + 28 + margin);
+  window->end();
+  window->show();
+}

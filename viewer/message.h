@@ -1,0 +1,25 @@
+// The message window that stands in for a picture that cannot be shown: a
+// heading, the file, what went wrong, R's own lines and what to do.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct Failure {
+  std::string heading;               // also the window's title
+  std::string file;                  // the file concerned
+  std::string reason;                // what went wrong
+  std::vector<std::string> r_lines;  // R's own lines, in a fixed-width font
+  std::string hint;                  // what to do about it
+};
+
+// Opens one more window saying `failure`. Every text is shown as it is
+// (no label symbols), wrapped to the window's width.
+void show_failure_window(const Failure& failure);
+
+// `text` broken into lines no wider than `width` by `measure`: at its line
+// feeds, at blanks where it can, and inside a word too long for a line,
+// never inside a UTF-8 character.
+std::vector<std::string> wrap_text(const std::string& text, int width,
+                                   const std::function<int(const std::string&)>& measure);
