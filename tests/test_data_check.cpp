@@ -67,7 +67,7 @@ TEST(DataTableProblem, ReadsTheTableAsRDoes) {
        "is UTF-16 text (NUL bytes between its letters on line 1), as spreadsheets save \"Unicode "
        "text\"",
        "Tab delimited"},
-      {"a spreadsheet's own file", std::string("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0", 16), true,
+      {"a spreadsheet's own file", std::string("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0", 14), true,
        "is not a text table: it holds NUL bytes (line 1), as a spreadsheet's own file does",
        "tab-delimited"},
       {"GEO series matrix",
