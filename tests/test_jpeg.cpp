@@ -1,0 +1,87 @@
+// JPEG decoding at the DCT's scales: the scale picked for a fit, the very
+// pixels of a full decode, and files that are damaged or cut short.
+#include <FL/Fl_JPEG_Image.H>
+#include <gtest/gtest.h>
+
+#include "harness/gui.h"
+#include "viewer/jpeg.h"
+
+namespace {
+
+TEST(EighthsFor, PicksTheSmallestDctScaleThatCoversTheFit) {
+  const struct {
+    int iw, ih, w, h, eighths;
+  } cases[] = {
+      {4724, 4724, 1000, 1000, 2},  // 1181 by 1181
+      {8000, 8000, 1000, 1000, 1},  // 1000 by 1000 exactly
+      {8001, 8001, 1000, 1000, 1},  // rounded up to 1001
+      {2000, 1000, 1000, 500, 4},  {1500, 800, 1000, 533, 6},
+      {1001, 1001, 1000, 1000, 8}, {3000, 7, 1000, 2, 3},
+  };
+  for (const auto& c : cases) EXPECT_EQ(eighths_for(c.iw, c.ih, c.w, c.h), c.eighths) << c.iw;
+  EXPECT_EQ(scaled_side(4724, 2), 1181);
+  EXPECT_EQ(scaled_side(8001, 1), 1001);
+}
+
+class Decode : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Noise, so that every pixel counts.
+    gui::sh("/usr/bin/convert -size 1200x900 xc: +noise Random -quality 90 '" + path + "'");
+  }
+  gui::TempDir dir;
+  const std::string path = (dir.path() / "noise.jpg").string();
+};
+
+TEST_F(Decode, AtFullScaleGivesTheToolkitsPixels) {
+  JpegFile jpeg(path);
+  ASSERT_TRUE(jpeg.ok());
+  EXPECT_EQ(jpeg.width(), 1200);
+  EXPECT_EQ(jpeg.height(), 900);
+  Pixels pixels;
+  ASSERT_TRUE(jpeg.decode(8, &pixels));
+  EXPECT_FALSE(jpeg.decode(8, &pixels));  // once only
+  Fl_JPEG_Image full(path.c_str());
+  ASSERT_EQ(full.w() * full.h() * full.d(), static_cast<int>(pixels.data.size()));
+  EXPECT_TRUE(std::equal(pixels.data.begin(), pixels.data.end(),
+                         reinterpret_cast<const unsigned char*>(full.data()[0])));
+}
+
+TEST_F(Decode, AtAReducedScaleGivesItsSize) {
+  for (int k : {1, 2, 3, 4}) {
+    Pixels pixels;
+    ASSERT_TRUE(JpegFile(path).decode(k, &pixels)) << k;
+    EXPECT_EQ(pixels.w, scaled_side(1200, k));
+    EXPECT_EQ(pixels.h, scaled_side(900, k));
+    EXPECT_EQ(pixels.data.size(), static_cast<size_t>(pixels.w) * pixels.h * 3);
+  }
+}
+
+TEST_F(Decode, RefusesFilesDamagedOrCutShort) {
+  const std::string bytes = gui::read_text(path);
+  const struct {
+    const char* name;
+    std::string text;
+    bool header;
+  } cases[] = {
+      {"cut in its data", bytes.substr(0, bytes.size() / 3), true},
+      {"cut in its header", bytes.substr(0, 30), false},
+      {"not a JPEG", "not a picture at all", false},
+      {"data overwritten", bytes.substr(0, 700) + std::string(bytes.size() - 700, '\xff'), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = (dir.path() / "damaged.jpg").string();
+    gui::write_text(file, c.text);
+    JpegFile jpeg(file);
+    EXPECT_EQ(jpeg.ok(), c.header);
+    Pixels pixels;
+    EXPECT_FALSE(jpeg.decode(2, &pixels));
+  }
+  EXPECT_FALSE(JpegFile((dir.path() / "missing.jpg").string()).ok());
+  EXPECT_TRUE(is_jpeg_file(path));
+  gui::write_text(dir.path() / "text.jpg", "\xff\xd8 but no more");
+  EXPECT_FALSE(is_jpeg_file((dir.path() / "text.jpg").string()));
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// JPEG pictures read with libjpeg at a reduced scale: its DCT decodes a
+// picture at k/8 of its size for little more than the cost of the result.
+#include "viewer/jpeg.h"
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include <csetjmp>
+#include <cstdio>
+
+// libjpeg reports a fatal error by calling a function that must not
+// return; it jumps back into the function that started the call. Those
+// functions hold only plain C data, so the jump skips no destructor.
+struct JpegReader {
+  jpeg_decompress_struct info;
+  jpeg_error_mgr errors;
+  std::jmp_buf back;
+  std::FILE* file = nullptr;
+  bool created = false;
+  bool header = false;
+  bool decoded = false;
+  bool cut_short = false;
+};
+
+namespace {
+
+void on_error(j_common_ptr info) {
+  auto* r = static_cast<JpegReader*>(info->client_data);
+  std::longjmp(r->back, 1);
+}
+
+// Warnings are not printed; a file cut short is remembered, since libjpeg
+// fills the missing rows with grey instead of failing.
+void on_message(j_common_ptr info, int level) {
+  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+    static_cast<JpegReader*>(info->client_data)->cut_short = true;
+}
+
+bool read_header(JpegReader* r) {
+  if (setjmp(r->back) != 0) return false;
+  jpeg_create_decompress(&r->info);
+  r->created = true;
+  jpeg_stdio_src(&r->info, r->file);
+  return jpeg_read_header(&r->info, TRUE) == JPEG_HEADER_OK;
+}
+
+bool start(JpegReader* r, int eighths) {
+  if (setjmp(r->back) != 0) return false;
+  r->info.scale_num = static_cast<unsigned>(eighths);
+  r->info.scale_denom = 8;
+  r->info.out_color_space = JCS_RGB;
+  r->info.quantize_colors = FALSE;
+  jpeg_start_decompress(&r->info);
+  return true;
+}
+
+bool read_rows(JpegReader* r, unsigned char* out, size_t stride) {
+  if (setjmp(r->back) != 0) return false;
+  while (r->info.output_scanline < r->info.output_height) {
+    JSAMPROW row = out + r->info.output_scanline * stride;
+    jpeg_read_scanlines(&r->info, &row, 1);
+  }
+  jpeg_finish_decompress(&r->info);
+  return !r->cut_short;
+}
+
+}  // namespace
+
+bool is_jpeg_file(const std::string& path) {
+  unsigned char head[3] = {};
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  const bool jpeg =
+      std::fread(head, 1, 3, f) == 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
+  std::fclose(f);
+  return jpeg;
+}
+
+int scaled_side(int size, int eighths) {
+  return static_cast<int>((static_cast<long long>(size) * eighths + 7) / 8);
+}
+
+int eighths_for(int iw, int ih, int w, int h) {
+  for (int k = 1; k < 8; ++k)
+    if (scaled_side(iw, k) >= w && scaled_side(ih, k) >= h) return k;
+  return 8;
+}
+
+JpegFile::JpegFile(const std::string& path) : reader_(new JpegReader) {
+  reader_->info.err = jpeg_std_error(&reader_->errors);
+  reader_->errors.error_exit = on_error;
+  reader_->errors.emit_message = on_message;
+  reader_->info.client_data = reader_;
+  reader_->file = std::fopen(path.c_str(), "rb");
+  if (reader_->file != nullptr) reader_->header = read_header(reader_);
+}
+
+JpegFile::~JpegFile() {
+  if (reader_->created) jpeg_destroy_decompress(&reader_->info);
+  if (reader_->file != nullptr) std::fclose(reader_->file);
+  delete reader_;
+}
+
+bool JpegFile::ok() const { return reader_->header; }
+int JpegFile::width() const { return ok() ? static_cast<int>(reader_->info.image_width) : 0; }
+int JpegFile::height() const { return ok() ? static_cast<int>(reader_->info.image_height) : 0; }
+
+bool JpegFile::decode(int eighths, Pixels* out) {
+  // A second decode would need the header read again.
+  if (!ok() || reader_->decoded) return false;
+  reader_->decoded = true;
+  if (!start(reader_, eighths)) return false;
+  out->w = static_cast<int>(reader_->info.output_width);
+  out->h = static_cast<int>(reader_->info.output_height);
+  out->d = reader_->info.output_components;
+  out->data.resize(static_cast<size_t>(out->w) * out->h * out->d);
+  return read_rows(reader_, out->data.data(), static_cast<size_t>(out->w) * out->d);
+}

@@ -1,0 +1,46 @@
+// JPEG pictures read with libjpeg at a reduced scale: its DCT decodes a
+// picture at k/8 of its size for little more than the cost of the result.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Interleaved pixels, `d` bytes each, rows packed.
+struct Pixels {
+  int w = 0, h = 0, d = 0;
+  std::vector<unsigned char> data;
+};
+
+// Whether the file begins as a JPEG does, whatever its name.
+bool is_jpeg_file(const std::string& path);
+
+// The size libjpeg gives a `size` pixel side decoded at `eighths`/8.
+int scaled_side(int size, int eighths);
+
+// The smallest k in 1..8 whose k/8 decode of an `iw` by `ih` picture is at
+// least `w` by `h`.
+int eighths_for(int iw, int ih, int w, int h);
+
+struct JpegReader;
+
+// One JPEG file: its header is read on opening, its pixels by `decode`,
+// once. A damaged file is reported, never fatal.
+class JpegFile {
+ public:
+  explicit JpegFile(const std::string& path);
+  ~JpegFile();
+  JpegFile(const JpegFile&) = delete;
+  JpegFile& operator=(const JpegFile&) = delete;
+
+  // Whether the header was read; the natural size.
+  bool ok() const;
+  int width() const;
+  int height() const;
+
+  // The picture at `eighths`/8 of its size, as RGB; false when the data
+  // are damaged or cut short.
+  bool decode(int eighths, Pixels* out);
+
+ private:
+  JpegReader* reader_;
+};
