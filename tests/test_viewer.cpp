@@ -1,10 +1,15 @@
 // The viewer: the fit arithmetic, the smooth reduction, the shared-image
 // cache, pictures that cannot be read, and the window the program opens.
 #include <FL/Fl_Image.H>
+#include <FL/Fl_JPEG_Image.H>
 #include <FL/Fl_Shared_Image.H>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+
 #include "harness/gui.h"
+#include "viewer/jpeg.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -48,6 +53,55 @@ TEST(AreaAverage, KeepsThinLinesVisible) {
   EXPECT_EQ(out[1], 255);
 }
 
+// Mean absolute difference of two pictures of one size, 0 to 1.
+double mean_difference(const unsigned char* a, const unsigned char* b, size_t n) {
+  double sum = 0;
+  for (size_t i = 0; i < n; ++i) sum += std::abs(a[i] - b[i]);
+  return sum / n / 255;
+}
+
+// The same for a region of two 1000-wide RGB pictures.
+double region_difference(const unsigned char* a, const unsigned char* b, int x, int y, int w,
+                         int h) {
+  double sum = 0;
+  for (int r = y; r < y + h; ++r)
+    for (int i = x * 3; i < (x + w) * 3; ++i) sum += std::abs(a[r * 3000 + i] - b[r * 3000 + i]);
+  return sum / (w * h * 3.0) / 255;
+}
+
+// A heat map as R draws one for the program, with a few hundred rows whose
+// labels are small, against the full-size decode reduced by area averaging.
+TEST(ReducedDecode, MatchesTheFullSizeReductionOnARealHeatMap) {
+  gui::TempDir dir;
+  const std::string path = (dir.path() / "rows.txt.jpg").string();
+  const std::string r =
+      "suppressMessages(library(gplots)); set.seed(1);"
+      "m <- matrix(rnorm(300 * 26), 300, dimnames = list(paste0('gene_', 1:300),"
+      " paste0('s', 1:26)));"
+      "jpeg('" +
+      path +
+      "', width = 20, height = 20, units = 'cm', res = 600);"
+      "heatmap.2(m, trace = 'none', col = colorpanel(256, low = 'green', high = 'red'),"
+      " margins = c(15, 15)); invisible(dev.off())";
+  ASSERT_EQ(gui::sh("Rscript -e \"" + r + "\" 2>&1"), "");
+
+  Fl_Image* reduced = load_fitted_picture(path, 1000, 1000).image;
+  ASSERT_NE(reduced, nullptr);
+  ASSERT_EQ(reduced->w(), 1000);
+  ASSERT_EQ(reduced->h(), 1000);
+  Fl_JPEG_Image full(path.c_str());
+  ASSERT_EQ(full.w(), 4724);
+  const std::vector<unsigned char> reference = area_average(
+      reinterpret_cast<const unsigned char*>(full.data()[0]), 4724, 4724, 3, 0, 1000, 1000);
+  const auto* shown = reinterpret_cast<const unsigned char*>(reduced->data()[0]);
+  EXPECT_LE(mean_difference(shown, reference.data(), reference.size()), 0.02);
+  // The row labels, right of the heat map, and the column labels below it.
+  // The row labels and the column labels: the strokes come out a little
+  // softer (about 4%), where a nearest-neighbour pick differs by 15%.
+  EXPECT_LE(region_difference(shown, reference.data(), 700, 270, 60, 420), 0.06);
+  EXPECT_LE(region_difference(shown, reference.data(), 270, 712, 415, 50), 0.06);
+}
+
 class Pictures : public ::testing::Test {
  protected:
   std::string make(const std::string& name, int w, int h, const char* colour = "red") {
@@ -61,25 +115,25 @@ class Pictures : public ::testing::Test {
 
 TEST_F(Pictures, APictureThatFitsComesFromTheCacheEvenAfterItsFileChanged) {
   const std::string path = make("small.png", 800, 600);
-  Fl_Image* first = load_fitted_picture(path, 1000, 1000);
+  Fl_Image* first = load_fitted_picture(path, 1000, 1000).image;
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->w(), 800);
   make("small.png", 700, 500);
-  Fl_Image* second = load_fitted_picture(path, 1000, 1000);
+  Fl_Image* second = load_fitted_picture(path, 1000, 1000).image;
   EXPECT_EQ(second, first);
   EXPECT_EQ(second->w(), 800);
 }
 
 TEST_F(Pictures, AScaledPictureIsReadAgainFromItsFile) {
   const std::string path = make("wide.png", 2000, 1000);
-  Fl_Image* first = load_fitted_picture(path, 1000, 1000);
+  Fl_Image* first = load_fitted_picture(path, 1000, 1000).image;
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->w(), 1000);
   EXPECT_EQ(first->h(), 500);
   EXPECT_EQ(Fl_Shared_Image::find(path.c_str()), nullptr);  // the original was released
 
   make("wide.png", 3000, 1000, "blue");
-  Fl_Image* second = load_fitted_picture(path, 1000, 1000);
+  Fl_Image* second = load_fitted_picture(path, 1000, 1000).image;
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->h(), 333);
   const unsigned char* px = reinterpret_cast<const unsigned char*>(second->data()[0]);
@@ -88,10 +142,26 @@ TEST_F(Pictures, AScaledPictureIsReadAgainFromItsFile) {
 }
 
 TEST_F(Pictures, AHairlinePictureKeepsAPixelOfHeight) {
-  Fl_Image* line = load_fitted_picture(make("line.png", 3000, 2), 1000, 1000);
+  Fl_Image* line = load_fitted_picture(make("line.png", 3000, 2), 1000, 1000).image;
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->w(), 1000);
   EXPECT_EQ(line->h(), 1);
+}
+
+TEST_F(Pictures, JpegsAreKnownByTheirBytesAndRefusedWhenCutShort) {
+  const std::string big = make("big.jpg", 2400, 1800, "blue");
+  gui::fs::copy_file(big, dir.path() / "named.png");
+  Fl_Image* named = load_fitted_picture((dir.path() / "named.png").string(), 1000, 1000).image;
+  ASSERT_NE(named, nullptr);
+  EXPECT_EQ(named->w(), 1000);
+  EXPECT_EQ(named->h(), 750);
+  const auto* px = reinterpret_cast<const unsigned char*>(named->data()[0]);
+  EXPECT_LT(px[0], 10);
+  EXPECT_GT(px[2], 245);
+
+  const std::string bytes = gui::read_text(big);
+  gui::write_text(dir.path() / "cut.jpg", bytes.substr(0, bytes.size() / 2));
+  EXPECT_EQ(load_fitted_picture((dir.path() / "cut.jpg").string(), 1000, 1000).image, nullptr);
 }
 
 TEST_F(Pictures, FilesThatAreNoPicturesGiveNothing) {
@@ -100,7 +170,7 @@ TEST_F(Pictures, FilesThatAreNoPicturesGiveNothing) {
   gui::write_text(corrupt, real.substr(0, 40));  // a JPEG header, then nothing
   gui::write_text(dir.path() / "text.jpg", "not a picture\n");
   for (const gui::fs::path& p : {corrupt, dir.path() / "text.jpg", dir.path() / "missing.jpg"})
-    EXPECT_EQ(load_fitted_picture(p.string(), 1000, 1000), nullptr) << p;
+    EXPECT_EQ(load_fitted_picture(p.string(), 1000, 1000).image, nullptr) << p;
 }
 
 }  // namespace

@@ -16,25 +16,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "viewer/jpeg.h"
 #include "viewer/message.h"
+#include "viewer/picture_view.h"
 
 namespace {
 
 const int box_w = 1000;
 const int box_h = 1000;
-
-// Window and box as every viewer has them; the box reaches 10 pixels past
-// the window's right and bottom edges.
-Fl_Box* make_viewer(Fl_Double_Window** window) {
-  *window = new Fl_Double_Window(1000, 1000);
-  return new Fl_Box(10, 10, box_w, box_h);
-}
-
-void finish(Fl_Double_Window* window, Fl_Box* box) {
-  box->redraw();
-  window->end();
-  window->show();
-}
 
 // How one destination cell of an axis covers the source: `taps` pixels from
 // `first` on, each with the part of it that falls inside the cell. Every
@@ -101,6 +90,15 @@ void reduce(const unsigned char* src, int sw, int sh, int ld, int dw, int dh, un
   }
 }
 
+// The toolkit's picture over pixels of its own.
+Fl_Image* rgb_image(std::vector<unsigned char> pixels, int w, int h, int d) {
+  unsigned char* owned = new unsigned char[pixels.size()];
+  std::copy(pixels.begin(), pixels.end(), owned);
+  Fl_RGB_Image* rgb = new Fl_RGB_Image(owned, w, h, d);
+  rgb->alloc_array = 1;
+  return rgb;
+}
+
 }  // namespace
 
 PictureSize fit_size(int iw, int ih, int bw, int bh) {
@@ -131,41 +129,96 @@ std::vector<unsigned char> area_average(const unsigned char* src, int sw, int sh
   return result;
 }
 
-Fl_Image* load_fitted_picture(const std::string& path, int bw, int bh) {
-  fl_register_images();
+namespace {
+
+// The picture as today's toolkit reads it, at natural size, through the
+// shared-image cache; a picture that fits stays cached.
+FittedPicture load_through_cache(const std::string& path, int bw, int bh) {
   Fl_Shared_Image* picture = Fl_Shared_Image::get(path.c_str(), 0, 0);
-  if (picture == nullptr) return nullptr;
+  if (picture == nullptr) return {};
   // A corrupt file can still give an image, but an empty or failed one.
   if (picture->w() <= 0 || picture->h() <= 0 || picture->fail() < 0) {
     picture->release();
-    return nullptr;
+    return {};
   }
+  const FittedPicture natural{picture, picture->w(), picture->h()};
   PictureSize fit = fit_size(picture->w(), picture->h(), bw, bh);
-  if (fit.w == picture->w() && fit.h == picture->h()) return picture;
+  if (fit.w == picture->w() && fit.h == picture->h()) return natural;
   // A hairline picture's short side can round down to nothing; keep a pixel.
   fit = {std::max(fit.w, 1), std::max(fit.h, 1)};
 
   Fl_Image* scaled;
   const int d = picture->d();
   if (picture->count() == 1 && d >= 1 && d <= 4) {
-    std::vector<unsigned char> pixels =
-        area_average(reinterpret_cast<const unsigned char*>(picture->data()[0]), picture->w(),
-                     picture->h(), d, picture->ld(), fit.w, fit.h);
-    unsigned char* owned = new unsigned char[pixels.size()];
-    std::copy(pixels.begin(), pixels.end(), owned);
-    Fl_RGB_Image* rgb = new Fl_RGB_Image(owned, fit.w, fit.h, d);
-    rgb->alloc_array = 1;
-    scaled = rgb;
+    scaled = rgb_image(area_average(reinterpret_cast<const unsigned char*>(picture->data()[0]),
+                                    picture->w(), picture->h(), d, picture->ld(), fit.w, fit.h),
+                       fit.w, fit.h, d);
   } else {
     scaled = picture->copy(fit.w, fit.h);  // pictures kept as pixmaps or bitmaps
   }
   picture->release();
-  return scaled;
+  return {scaled, natural.natural_w, natural.natural_h};
+}
+
+}  // namespace
+
+FittedPicture load_fitted_picture(const std::string& path, int bw, int bh) {
+  fl_register_images();
+  // A cached picture (one that fitted) is shown as it was read.
+  if (Fl_Shared_Image* cached = Fl_Shared_Image::find(path.c_str())) {
+    cached->release();
+    return load_through_cache(path, bw, bh);
+  }
+  if (!is_jpeg_file(path)) return load_through_cache(path, bw, bh);
+
+  // A JPEG larger than the box is decoded at the smallest DCT scale that
+  // still covers the fitted size, then reduced to that size exactly.
+  JpegFile jpeg(path);
+  if (!jpeg.ok()) return {};
+  const int iw = jpeg.width(), ih = jpeg.height();
+  PictureSize fit = fit_size(iw, ih, bw, bh);
+  if (fit.w == iw && fit.h == ih) return load_through_cache(path, bw, bh);
+  fit = {std::max(fit.w, 1), std::max(fit.h, 1)};
+  Pixels reduced;
+  if (!jpeg.decode(eighths_for(iw, ih, fit.w, fit.h), &reduced)) return {};
+  Fl_Image* image = reduced.w == fit.w && reduced.h == fit.h
+                        ? rgb_image(std::move(reduced.data), fit.w, fit.h, reduced.d)
+                        : rgb_image(area_average(reduced.data.data(), reduced.w, reduced.h,
+                                                 reduced.d, 0, fit.w, fit.h),
+                                    fit.w, fit.h, reduced.d);
+  return {image, iw, ih};
+}
+
+bool load_picture_at(const std::string& path, int eighths, Pixels* out) {
+  if (is_jpeg_file(path)) return JpegFile(path).decode(eighths, out);
+  fl_register_images();
+  Fl_Shared_Image* picture = Fl_Shared_Image::get(path.c_str(), 0, 0);
+  if (picture == nullptr) return false;
+  const int w = picture->w(), h = picture->h(), d = picture->d();
+  const bool plain =
+      w > 0 && h > 0 && picture->fail() >= 0 && picture->count() == 1 && d >= 1 && d <= 4;
+  if (plain) {
+    const auto* src = reinterpret_cast<const unsigned char*>(picture->data()[0]);
+    const int ld = picture->ld() ? picture->ld() : w * d;
+    out->w = scaled_side(w, eighths);
+    out->h = scaled_side(h, eighths);
+    out->d = d;
+    if (eighths == 8) {
+      out->data.resize(static_cast<size_t>(w) * h * d);
+      for (int r = 0; r < h; ++r)
+        std::copy(src + static_cast<size_t>(r) * ld, src + static_cast<size_t>(r) * ld + w * d,
+                  out->data.begin() + static_cast<size_t>(r) * w * d);
+    } else {
+      out->data = area_average(src, w, h, d, ld, out->w, out->h);
+    }
+  }
+  picture->release();
+  return plain;
 }
 
 void show_image_window(const std::string& path) {
-  Fl_Image* picture = load_fitted_picture(path, box_w, box_h);
-  if (picture == nullptr) {
+  const FittedPicture picture = load_fitted_picture(path, box_w, box_h);
+  if (picture.image == nullptr) {
     std::error_code ec;
     const bool exists = std::filesystem::exists(path, ec);
     std::fprintf(stderr, "cannot show picture %s: %s\n", path.c_str(),
@@ -179,8 +232,11 @@ void show_image_window(const std::string& path) {
                 : "It may have been moved or deleted since the program started."});
     return;
   }
-  Fl_Double_Window* window;
-  Fl_Box* box = make_viewer(&window);
-  box->image(picture);
-  finish(window, box);
+  // The box reaches 10 pixels past the window's right and bottom edges.
+  Fl_Double_Window* window = new Fl_Double_Window(1000, 1000);
+  PictureView* view = new PictureView(10, 10, box_w, box_h, path, picture.image, picture.natural_w,
+                                      picture.natural_h);
+  view->redraw();
+  window->end();
+  window->show();
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "viewer/jpeg.h"
+
 class Fl_Image;
 
 struct PictureSize {
@@ -23,11 +25,22 @@ PictureSize fit_size(int iw, int ih, int bw, int bh);
 std::vector<unsigned char> area_average(const unsigned char* src, int sw, int sh, int d, int ld,
                                         int dw, int dh);
 
-// The picture at `path`, fitted to a `bw` by `bh` box. A picture that fits is
-// the cached shared image; a larger one is a fresh reduced copy, and its
-// cached original is released. Null when the file cannot be read as a picture.
-Fl_Image* load_fitted_picture(const std::string& path, int bw, int bh);
+struct FittedPicture {
+  Fl_Image* image = nullptr;  // null when the file cannot be read as a picture
+  int natural_w = 0, natural_h = 0;
+};
 
-// Opens one more viewer window on the picture at `path`; when it cannot be
-// loaded, prints a diagnostic line and opens a message naming the file.
+// The picture at `path`, fitted to a `bw` by `bh` box. A picture that fits is
+// the cached shared image; a larger one is a fresh reduced copy, and nothing
+// of it stays cached. A JPEG is decoded at the smallest DCT scale that
+// covers the fitted size, not at its natural size.
+FittedPicture load_fitted_picture(const std::string& path, int bw, int bh);
+
+// The picture at `eighths`/8 of its natural size (k = 1, 2, 4 or 8), read
+// anew from the file; false when it cannot be read.
+bool load_picture_at(const std::string& path, int eighths, Pixels* out);
+
+// Opens one more viewer window on the picture at `path`, which zooms in on
+// its pixels (see PictureView); when it cannot be loaded, prints a
+// diagnostic line and opens a message naming the file.
 void show_image_window(const std::string& path);
