@@ -1,0 +1,195 @@
+// The viewer's picture box: shows the fitted picture as it first appears,
+// and zooms in on the picture's own pixels with the wheel and keys, panned
+// by dragging or with the arrow keys.
+#include "viewer/picture_view.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Image.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <cstring>
+
+#include "viewer/viewer.h"
+
+namespace {
+
+const int arrow_step = 100;
+
+// Whether the toolkit's picture is plain pixels (not a pixmap or bitmap).
+bool plain_pixels(const Fl_Image* image) {
+  return image != nullptr && image->count() == 1 && image->d() >= 1 && image->d() <= 4;
+}
+
+}  // namespace
+
+PictureView::PictureView(int x, int y, int w, int h, const std::string& path, Fl_Image* fitted,
+                         int iw, int ih)
+    : Fl_Box(x, y, w, h), path_(path), iw_(iw), ih_(ih) {
+  image(fitted);
+}
+
+ViewArea PictureView::area() const {
+  const Fl_Window* win = window();
+  const int vis_w = win ? std::min(w(), win->w() - x()) : w();
+  const int vis_h = win ? std::min(h(), win->h() - y()) : h();
+  return {iw_, ih_, image()->w(), image()->h(), w(), h(), vis_w, vis_h};
+}
+
+bool PictureView::hold_level(int eighths) {
+  if (level_eighths_ == eighths) return true;
+  Pixels pixels;
+  const Fl_Image* fitted = image();
+  if (eighths == 8 && fitted->w() == iw_ && fitted->h() == ih_) {
+    // A picture that fits is the one shown: its own pixels, as cached.
+    const int d = fitted->d(), ld = fitted->ld() ? fitted->ld() : fitted->w() * d;
+    const auto* src = reinterpret_cast<const unsigned char*>(fitted->data()[0]);
+    pixels.w = iw_;
+    pixels.h = ih_;
+    pixels.d = d;
+    pixels.data.resize(static_cast<size_t>(iw_) * ih_ * d);
+    for (int r = 0; r < ih_; ++r)
+      std::memcpy(&pixels.data[static_cast<size_t>(r) * iw_ * d], src + static_cast<size_t>(r) * ld,
+                  static_cast<size_t>(iw_) * d);
+  } else if (!load_picture_at(path_, eighths, &pixels)) {
+    return false;
+  }
+  level_ = std::move(pixels);
+  level_eighths_ = eighths;
+  return true;
+}
+
+void PictureView::show_zoom(const Zoom& z) {
+  if (z.fitted) {
+    level_ = Pixels();
+    level_eighths_ = 0;
+  } else if (!hold_level(z.scale >= 1 ? 8 : static_cast<int>(z.scale * 8))) {
+    return;  // the file changed or went since it was shown: stay as we are
+  }
+  zoom_ = z;
+  redraw();
+}
+
+void PictureView::zoom_to(double scale, int wx, int wy) {
+  show_zoom(zoom_about(area(), zoom_, scale, wx - x(), wy - y()));
+}
+
+void PictureView::zoom_by(int steps, int wx, int wy) {
+  show_zoom(zoom_steps_about(area(), zoom_, steps, wx - x(), wy - y()));
+}
+
+void PictureView::fit() { show_zoom(Zoom()); }
+
+void PictureView::pan_by(int dx, int dy) {
+  const Zoom moved = pan(area(), zoom_, dx, dy);
+  if (moved.x == zoom_.x && moved.y == zoom_.y) return;
+  zoom_ = moved;
+  redraw();
+}
+
+void PictureView::draw() {
+  if (zoom_.fitted) {
+    Fl_Box::draw();
+    return;
+  }
+  // Only the part inside the window is drawn, and of the picture only
+  // the pixels that fall there.
+  const ViewArea a = area();
+  fl_push_clip(x(), y(), a.vis_w, a.vis_h);
+  fl_rectf(x(), y(), a.vis_w, a.vis_h, color());
+  const int m = zoom_.scale >= 1 ? static_cast<int>(zoom_.scale) : 1;
+  const int px = x() + zoom_.x, py = y() + zoom_.y;
+  const int i0 = std::max(0, (x() - px) / m), j0 = std::max(0, (y() - py) / m);
+  const int i1 = std::min(level_.w, (x() + a.vis_w - px + m - 1) / m);
+  const int j1 = std::min(level_.h, (y() + a.vis_h - py + m - 1) / m);
+  const int d = level_.d, ld = level_.w * d;
+  if (i0 < i1 && j0 < j1) {
+    const unsigned char* first = &level_.data[static_cast<size_t>(j0) * ld + i0 * d];
+    if (m == 1) {
+      fl_draw_image(first, px + i0, py + j0, i1 - i0, j1 - j0, d, ld);
+    } else {
+      // Magnified: each picture pixel becomes an m by m square.
+      const int w = (i1 - i0) * m, h = (j1 - j0) * m;
+      std::vector<unsigned char> big(static_cast<size_t>(w) * h * d);
+      for (int r = 0; r < h; ++r) {
+        const unsigned char* in = first + static_cast<size_t>(r / m) * ld;
+        unsigned char* out = &big[static_cast<size_t>(r) * w * d];
+        for (int c = 0; c < w; ++c) std::memcpy(out + c * d, in + (c / m) * d, d);
+      }
+      fl_draw_image(big.data(), px + i0 * m, py + j0 * m, w, h, d);
+    }
+  }
+  fl_pop_clip();
+}
+
+bool PictureView::handle_key() {
+  const Fl_Window* win = window();
+  const int cx = win->w() / 2, cy = win->h() / 2;
+  // The pointer's place, or the window's centre when it is elsewhere.
+  const bool inside = Fl::event_inside(x(), y(), area().vis_w, area().vis_h);
+  const int mx = inside ? Fl::event_x() : cx, my = inside ? Fl::event_y() : cy;
+  const char typed = Fl::event_text()[0];
+  switch (typed) {
+    case '1':
+      zoom_to(1.0, mx, my);
+      return true;
+    case '0':
+      fit();
+      return true;
+    case '+':
+    case '=':
+      zoom_by(1, cx, cy);
+      return true;
+    case '-':
+      zoom_by(-1, cx, cy);
+      return true;
+  }
+  switch (Fl::event_key()) {
+    case FL_Left:
+      pan_by(arrow_step, 0);
+      return true;
+    case FL_Right:
+      pan_by(-arrow_step, 0);
+      return true;
+    case FL_Up:
+      pan_by(0, arrow_step);
+      return true;
+    case FL_Down:
+      pan_by(0, -arrow_step);
+      return true;
+  }
+  return false;
+}
+
+int PictureView::handle(int event) {
+  if (!plain_pixels(image())) return Fl_Box::handle(event);
+  switch (event) {
+    case FL_ENTER:
+    case FL_LEAVE:
+    case FL_MOVE:
+    case FL_FOCUS:
+    case FL_UNFOCUS:
+      return 1;
+    case FL_PUSH:
+      if (Fl::event_button() != FL_LEFT_MOUSE) return 0;
+      take_focus();
+      drag_x_ = Fl::event_x();
+      drag_y_ = Fl::event_y();
+      return 1;
+    case FL_DRAG:
+      pan_by(Fl::event_x() - drag_x_, Fl::event_y() - drag_y_);
+      drag_x_ = Fl::event_x();
+      drag_y_ = Fl::event_y();
+      return 1;
+    case FL_RELEASE:
+      return 1;
+    case FL_MOUSEWHEEL:
+      zoom_by(-Fl::event_dy(), Fl::event_x(), Fl::event_y());
+      return 1;
+    case FL_KEYBOARD:
+    case FL_SHORTCUT:
+      return handle_key() ? 1 : 0;
+  }
+  return Fl_Box::handle(event);
+}
