@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/identity.h"
 #include "app/main_window.h"
 #include "app/probe.h"
 #include "platform/exe_path.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   const std::string exe_path = platform::executable_path();
 #endif
   if (!init1()) return 0;
+  set_desktop_identity();
   Fl_Double_Window* window = make_main_window(exe_path);
   window->show(argc, argv);
   return Fl::run();

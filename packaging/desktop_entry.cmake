@@ -11,6 +11,7 @@ foreach(c "\"" "`" "$")
 endforeach()
 string(REPLACE "\\" "\\\\" exe "${exe}")
 string(REPLACE "\\" "\\\\" path "${dir}")
+string(REPLACE "\\" "\\\\" icon "${dir}/Brindlewoodcraft5.png")
 
 file(WRITE "$ENV{DESTDIR}${dir}/Brindlewoodcraft5.desktop"
 "[Desktop Entry]
@@ -19,6 +20,8 @@ Name=Brindlewoodcraft5
 Comment=Colour heat maps of gene-expression tables, drawn by R
 Exec=\"${exe}\"
 Path=${path}
+Icon=${icon}
+StartupWMClass=Brindlewoodcraft5
 Terminal=false
 Categories=Science;Biology;
 ")
