@@ -67,6 +67,9 @@ void PictureView::show_zoom(const Zoom& z) {
   } else if (!hold_level(z.scale >= 1 ? 8 : static_cast<int>(z.scale * 8))) {
     return;  // the file changed or went since it was shown: stay as we are
   }
+  // The fitted picture covers only part of the box, so the window's own
+  // background is drawn under it again, as when it first appeared.
+  if (z.fitted && !zoom_.fitted) window()->redraw();
   zoom_ = z;
   redraw();
 }
