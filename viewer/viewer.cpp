@@ -239,4 +239,5 @@ void show_image_window(const std::string& path) {
   view->redraw();
   window->end();
   window->show();
+  view->take_focus();  // the keys zoom and pan from the start
 }

@@ -250,6 +250,26 @@ void key(const Window& win, const std::string& keys) {
   run("xdotool key --delay 50 " + keys + "; sleep 0.2");
 }
 
+void key_at(const Window& win, int x, int y, const std::string& keys) {
+  run("xdotool windowraise " + win.id + " mousemove --window " + win.id + " " + std::to_string(x) +
+      " " + std::to_string(y) + " sleep 0.1 key --delay 50 " + keys + " sleep 0.3");
+}
+
+void drag(const Window& win, int x0, int y0, int x1, int y1) {
+  const std::string to = " mousemove --window " + win.id + " ";
+  run("xdotool windowraise " + win.id + to + std::to_string(x0) + " " + std::to_string(y0) +
+      " sleep 0.1 mousedown 1" + to + std::to_string((x0 + x1) / 2) + " " +
+      std::to_string((y0 + y1) / 2) + " sleep 0.1" + to + std::to_string(x1) + " " +
+      std::to_string(y1) + " sleep 0.1 mouseup 1 sleep 0.3");
+}
+
+void wheel(const Window& win, int x, int y, int notches) {
+  const std::string button = notches > 0 ? "4" : "5";
+  run("xdotool windowraise " + win.id + " mousemove --window " + win.id + " " + std::to_string(x) +
+      " " + std::to_string(y) + " sleep 0.1 click --repeat " + std::to_string(std::abs(notches)) +
+      " --delay 200 " + button + " sleep 0.3");
+}
+
 void type(const Window& win, const std::string& text) {
   point_into(win);
   run("xdotool type --delay 20 " + quote(text) + "; sleep 0.2");
@@ -298,6 +318,12 @@ void screenshot(const Window& win, const fs::path& file) {
   // in its screenshot, so it comes to the top first.
   run("xdotool windowraise " + win.id + "; sleep 0.2");
   run("timeout 20 import -window " + win.id + " " + quote("png:" + file.string()));
+}
+
+std::vector<unsigned char> window_pixels(const Window& win) {
+  run("xdotool windowraise " + win.id + "; sleep 0.2");
+  const std::string rgb = sh("timeout 20 import -window " + win.id + " -depth 8 rgb:-");
+  return std::vector<unsigned char>(rgb.begin(), rgb.end());
 }
 
 double brightness(const Window& win, int x, int y, int w, int h) {

@@ -103,6 +103,13 @@ std::string ocr(const Window& win);
 void click(const Window& win, int x, int y);
 // Raises the window, points into it and presses keys (xdotool key names).
 void key(const Window& win, const std::string& keys);
+// Raises the window, points at (x, y) in it and presses keys there.
+void key_at(const Window& win, int x, int y, const std::string& keys);
+// Drags with the left button from (x0, y0) to (x1, y1) in the window.
+void drag(const Window& win, int x0, int y0, int x1, int y1);
+// Turns the mouse wheel at (x, y): `notches` away from the user (up) when
+// positive, towards the user when negative.
+void wheel(const Window& win, int x, int y, int notches);
 // Raises the window, points into it and types text.
 void type(const Window& win, const std::string& text);
 // In the program's file chooser: picks `name` (relative to its directory).
@@ -119,6 +126,8 @@ std::string cursor_image();
 
 // Raises the window and saves a screenshot of it as PNG.
 void screenshot(const Window& win, const fs::path& file);
+// The window's pixels as RGB bytes, row by row.
+std::vector<unsigned char> window_pixels(const Window& win);
 // Mean brightness (0 dark to 1 light) of a region of the window.
 double brightness(const Window& win, int x, int y, int w, int h);
 

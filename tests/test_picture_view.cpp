@@ -1,0 +1,122 @@
+// Zooming and panning in the real program's viewer, as a person does it:
+// natural size shows the very pixels of a full decode under the pointer, a
+// drag or an arrow key moves them, and the first view always comes back.
+#include <FL/Fl_JPEG_Image.H>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "harness/gui.h"
+
+namespace {
+
+using Pixels = std::vector<unsigned char>;
+
+class Zooming : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Noise, so that a block of pixels is found in one place only.
+    gui::sh("/usr/bin/convert -size 2400x1800 xc: +noise Random -quality 92 '" + picture + "'");
+    gui::fs::copy_file(PROGRAM_PATH, gallery.path() / "Brindlewoodcraft5");
+    gui::Launch launch;
+    launch.exe = gallery.path() / "Brindlewoodcraft5";
+    launch.cwd = cwd.path();
+    program = std::make_unique<gui::Program>(launch);
+    const gui::Window main = gui::wait_window("Brindlewoodcraft5");
+    gui::click(main, 100, 146);  // the one entry of the list
+    gui::click(main, 130, 315);  // Choose from Existing Heatmaps
+    const auto viewers = gui::wait_windows_of_size(1000, 1000, 1);
+    ASSERT_EQ(viewers.size(), 1u) << program->err();
+    viewer = viewers[0];
+    // Mapped is not yet drawn: the first view is the one that stays.
+    Pixels shown;
+    ASSERT_TRUE(gui::eventually(
+        [&] {
+          shown.swap(first);
+          first = gui::window_pixels(viewer);
+          const bool drawn = std::count(first.begin(), first.end(), first[0]) < 1000000;
+          return drawn && shown == first;
+        },
+        gui::seconds(10)));
+    ASSERT_EQ(first.size(), 1000u * 1000 * 3);
+  }
+
+  // Whether the w by h block at (x, y) of `a` equals `b`'s at (x + dx, y + dy).
+  static bool same_block(const Pixels& a, const Pixels& b, int x, int y, int w, int h, int dx,
+                         int dy, int b_width = 1000) {
+    for (int r = y; r < y + h; ++r)
+      for (int c = x * 3; c < (x + w) * 3; ++c)
+        if (a[r * 3000 + c] != b[(static_cast<size_t>(r) + dy) * b_width * 3 + c + dx * 3])
+          return false;
+    return true;
+  }
+
+  gui::XServer x;
+  gui::TempDir gallery, cwd;
+  const std::string picture = (gallery.path() / "noise.jpg").string();
+  std::unique_ptr<gui::Program> program;
+  gui::Window viewer;
+  Pixels first;
+};
+
+TEST_F(Zooming, NaturalSizeShowsThePicturesOwnPixelsUnderThePointer) {
+  // Fitted, 2400 by 1800 is shown at 1000 by 750, centred in the box at
+  // window point 10, 10: the picture point under window point (600, 400).
+  const int wx = 600, wy = 400;
+  const double px = (wx - 10 + 0.5) * 2400 / 1000, py = (wy - 10 - 125 + 0.5) * 1800 / 750;
+  gui::key_at(viewer, wx, wy, "1");
+  const Pixels natural = gui::window_pixels(viewer);
+
+  Fl_JPEG_Image full(picture.c_str());
+  ASSERT_EQ(full.w(), 2400);
+  const Pixels decoded(reinterpret_cast<const unsigned char*>(full.data()[0]),
+                       reinterpret_cast<const unsigned char*>(full.data()[0]) + 2400 * 1800 * 3);
+  // The screen pixel (wx, wy) shows picture pixel (wx + dx, wy + dy).
+  bool found = false;
+  const int ex = static_cast<int>(px) - wx, ey = static_cast<int>(py) - wy;
+  for (int dy = ey - 3; dy <= ey + 3 && !found; ++dy)
+    for (int dx = ex - 3; dx <= ex + 3 && !found; ++dx)
+      found = same_block(natural, decoded, wx - 100, wy - 100, 200, 200, dx, dy, 2400);
+  EXPECT_TRUE(found) << "no block of the full decode at the pointer";
+
+  // An arrow key pans by 100 pixels; a drag moves the picture with the
+  // pointer.
+  gui::key_at(viewer, wx, wy, "Right");
+  const Pixels right = gui::window_pixels(viewer);
+  EXPECT_TRUE(same_block(right, natural, 100, 100, 700, 700, 100, 0));
+  gui::drag(viewer, 600, 400, 450, 300);
+  const Pixels dragged = gui::window_pixels(viewer);
+  EXPECT_TRUE(same_block(dragged, right, 100, 100, 700, 700, 150, 100));
+}
+
+TEST_F(Zooming, TheFirstViewComesBack) {
+  const struct {
+    const char* name;
+    std::function<void()> there_and_back;
+  } cases[] = {
+      {"1 then 0",
+       [&] {
+         gui::key_at(viewer, 300, 700, "1");
+         gui::drag(viewer, 300, 700, 500, 500);
+         gui::key_at(viewer, 300, 700, "0");
+       }},
+      {"the wheel in, then out",
+       [&] {
+         gui::wheel(viewer, 700, 300, 2);
+         gui::wheel(viewer, 400, 600, -2);
+       }},
+      {"+ and -", [&] { gui::key_at(viewer, 100, 100, "plus plus minus minus"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.there_and_back();
+    EXPECT_TRUE(gui::window_pixels(viewer) == first);
+  }
+  // And zoomed it is not.
+  gui::wheel(viewer, 700, 300, 1);
+  EXPECT_FALSE(gui::window_pixels(viewer) == first);
+  EXPECT_TRUE(program->running());
+}
+
+}  // namespace
