@@ -1,5 +1,5 @@
-// The viewer: the fit arithmetic, the smooth reduction, the shared-image
-// cache, pictures that cannot be read, and the window the program opens.
+// The viewer's pictures: the fit arithmetic, the reduced decode of a real
+// heat map, the shared-image cache, and pictures that cannot be read.
 #include <FL/Fl_Image.H>
 #include <FL/Fl_JPEG_Image.H>
 #include <FL/Fl_Shared_Image.H>
@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "harness/gui.h"
+#include "viewer/area_average.h"
 #include "viewer/jpeg.h"
 #include "viewer/viewer.h"
 
@@ -27,30 +28,6 @@ TEST(FitSize, ScalesDownKeepingShapeWithTheRemainderDropped) {
     EXPECT_EQ(s.w, c.w) << c.iw << "x" << c.ih;
     EXPECT_EQ(s.h, c.h) << c.iw << "x" << c.ih;
   }
-}
-
-TEST(AreaAverage, AveragesTheCoveredPixels) {
-  // 4 by 2 grey: columns 0,100 | 200,250 reduce to two cells of 50 and 225.
-  const unsigned char grey[] = {0, 100, 200, 250, 0, 100, 200, 250};
-  EXPECT_EQ(area_average(grey, 4, 2, 1, 0, 2, 1), (std::vector<unsigned char>{50, 225}));
-
-  // 3 to 2 columns: each cell covers one and a half pixels.
-  const unsigned char row[] = {0, 90, 180};
-  EXPECT_EQ(area_average(row, 3, 1, 1, 0, 2, 1), (std::vector<unsigned char>{30, 150}));
-
-  // Channels stay apart, and padded rows are read by their stride.
-  const unsigned char rgb[] = {255, 0, 0, 255, 0, 0, 9, 9, 0, 0, 255, 0, 0, 255, 9, 9};
-  EXPECT_EQ(area_average(rgb, 2, 2, 3, 8, 1, 1), (std::vector<unsigned char>{128, 0, 128}));
-}
-
-TEST(AreaAverage, KeepsThinLinesVisible) {
-  // One black column in 8 white ones: a nearest-neighbour pick loses it
-  // or keeps it whole; averaging leaves a clear grey line.
-  std::vector<unsigned char> src(64, 255);
-  for (int y = 0; y < 8; ++y) src[y * 8 + 3] = 0;
-  const std::vector<unsigned char> out = area_average(src.data(), 8, 8, 1, 0, 2, 2);
-  EXPECT_EQ(out[0], 191);
-  EXPECT_EQ(out[1], 255);
 }
 
 // Mean absolute difference of two pictures of one size, 0 to 1.

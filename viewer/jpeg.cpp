@@ -7,6 +7,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 
 // libjpeg reports a fatal error by calling a function that must not
 // return; it jumps back into the function that started the call. Those
@@ -54,15 +55,34 @@ bool start(JpegReader* r, int eighths) {
   return true;
 }
 
-bool read_rows(JpegReader* r, unsigned char* out, size_t stride) {
+// Each row goes to the sink through a buffer of libjpeg's own, which it
+// frees itself, however the decode ends.
+bool read_rows(JpegReader* r, RowSink* sink) {
   if (setjmp(r->back) != 0) return false;
+  JSAMPARRAY row =
+      (*r->info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&r->info), JPOOL_IMAGE,
+                                   r->info.output_width * r->info.output_components, 1);
   while (r->info.output_scanline < r->info.output_height) {
-    JSAMPROW row = out + r->info.output_scanline * stride;
-    jpeg_read_scanlines(&r->info, &row, 1);
+    jpeg_read_scanlines(&r->info, row, 1);
+    sink->row(row[0]);
   }
   jpeg_finish_decompress(&r->info);
   return !r->cut_short;
 }
+
+// Rows kept one after the other.
+class Keeping : public RowSink {
+ public:
+  explicit Keeping(unsigned char* out, size_t stride) : at_(out), stride_(stride) {}
+  void row(const unsigned char* pixels) override {
+    std::memcpy(at_, pixels, stride_);
+    at_ += stride_;
+  }
+
+ private:
+  unsigned char* at_;
+  size_t stride_;
+};
 
 }  // namespace
 
@@ -105,14 +125,21 @@ bool JpegFile::ok() const { return reader_->header; }
 int JpegFile::width() const { return ok() ? static_cast<int>(reader_->info.image_width) : 0; }
 int JpegFile::height() const { return ok() ? static_cast<int>(reader_->info.image_height) : 0; }
 
-bool JpegFile::decode(int eighths, Pixels* out) {
+bool JpegFile::decode_rows(int eighths, RowSink& sink) {
   // A second decode would need the header read again.
   if (!ok() || reader_->decoded) return false;
   reader_->decoded = true;
-  if (!start(reader_, eighths)) return false;
-  out->w = static_cast<int>(reader_->info.output_width);
-  out->h = static_cast<int>(reader_->info.output_height);
-  out->d = reader_->info.output_components;
-  out->data.resize(static_cast<size_t>(out->w) * out->h * out->d);
-  return read_rows(reader_, out->data.data(), static_cast<size_t>(out->w) * out->d);
+  return start(reader_, eighths) &&
+         static_cast<int>(reader_->info.output_width) == scaled_side(width(), eighths) &&
+         static_cast<int>(reader_->info.output_height) == scaled_side(height(), eighths) &&
+         reader_->info.output_components == 3 && read_rows(reader_, &sink);
+}
+
+bool JpegFile::decode(int eighths, Pixels* out) {
+  out->w = scaled_side(width(), eighths);
+  out->h = scaled_side(height(), eighths);
+  out->d = 3;
+  out->data.resize(static_cast<size_t>(out->w) * out->h * 3);
+  Keeping keeping(out->data.data(), static_cast<size_t>(out->w) * 3);
+  return decode_rows(eighths, keeping);
 }

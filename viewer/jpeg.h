@@ -23,6 +23,13 @@ int eighths_for(int iw, int ih, int w, int h);
 
 struct JpegReader;
 
+// Receives a decoded picture's rows, top to bottom.
+class RowSink {
+ public:
+  virtual ~RowSink() = default;
+  virtual void row(const unsigned char* pixels) = 0;
+};
+
 // One JPEG file: its header is read on opening, its pixels by `decode`,
 // once. A damaged file is reported, never fatal.
 class JpegFile {
@@ -40,6 +47,10 @@ class JpegFile {
   // The picture at `eighths`/8 of its size, as RGB; false when the data
   // are damaged or cut short.
   bool decode(int eighths, Pixels* out);
+
+  // The same handed row by row to `sink` (scaled_side of the natural
+  // size wide and high, 3 bytes a pixel) and not kept.
+  bool decode_rows(int eighths, RowSink& sink);
 
  private:
   JpegReader* reader_;

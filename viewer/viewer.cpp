@@ -10,12 +10,12 @@
 #include <FL/Fl_Shared_Image.H>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
+#include "viewer/area_average.h"
 #include "viewer/jpeg.h"
 #include "viewer/message.h"
 #include "viewer/picture_view.h"
@@ -25,79 +25,28 @@ namespace {
 const int box_w = 1000;
 const int box_h = 1000;
 
-// How one destination cell of an axis covers the source: `taps` pixels from
-// `first` on, each with the part of it that falls inside the cell. Every
-// cell gets the same number of taps (zero-weighted where it covers less),
-// so that the loops over them run a fixed length.
-struct Cells {
-  int taps;
-  std::vector<int> first;
-  std::vector<float> weight;  // taps per cell, in source pixels covered
-};
-
-Cells cells(int s, int n) {
-  const double scale = static_cast<double>(s) / n;
-  Cells c;
-  c.taps = std::min(static_cast<int>(std::ceil(scale)) + 1, s);
-  c.first.resize(n);
-  c.weight.assign(static_cast<size_t>(n) * c.taps, 0.0f);
-  for (int i = 0; i < n; ++i) {
-    const double a = i * scale, b = std::min((i + 1) * scale, static_cast<double>(s));
-    const int first = std::min(static_cast<int>(a), s - c.taps);
-    c.first[i] = first;
-    for (int t = 0; t < c.taps; ++t) {
-      const double lo = std::max(a, static_cast<double>(first + t));
-      const double hi = std::min(b, static_cast<double>(first + t + 1));
-      if (hi > lo) c.weight[static_cast<size_t>(i) * c.taps + t] = static_cast<float>(hi - lo);
-    }
-  }
-  return c;
-}
-
-// Area averaging: each destination cell is the mean of the source area it
-// covers, pixels at its edges counted in part. The source rows of one output
-// row are summed first, in fixed point, in a plain loop that vectorises; that
-// sum is then reduced along the row.
-template <int D>
-void reduce(const unsigned char* src, int sw, int sh, int ld, int dw, int dh, unsigned char* dst) {
-  const float one = 256.0f;  // fixed-point weight of a whole source row
-  const Cells xs = cells(sw, dw), ys = cells(sh, dh);
-  const size_t width = static_cast<size_t>(sw) * D;
-  std::vector<uint32_t> sum(width);
-  const float norm =
-      static_cast<float>(static_cast<double>(dw) * dh / (static_cast<double>(sw) * sh * one));
-
-  for (int r = 0; r < dh; ++r) {
-    std::fill(sum.begin(), sum.end(), 0u);
-    for (int t = 0; t < ys.taps; ++t) {
-      const uint32_t w =
-          static_cast<uint32_t>(ys.weight[static_cast<size_t>(r) * ys.taps + t] * one + 0.5f);
-      if (w == 0) continue;
-      const unsigned char* in = src + static_cast<size_t>(ys.first[r] + t) * ld;
-      for (size_t k = 0; k < width; ++k) sum[k] += w * in[k];
-    }
-
-    unsigned char* out = dst + static_cast<size_t>(r) * dw * D;
-    for (int i = 0; i < dw; ++i) {
-      const uint32_t* in = &sum[static_cast<size_t>(xs.first[i]) * D];
-      const float* w = &xs.weight[static_cast<size_t>(i) * xs.taps];
-      float v[D] = {};
-      for (int t = 0; t < xs.taps; ++t)
-        for (int k = 0; k < D; ++k) v[k] += w[t] * static_cast<float>(in[t * D + k]);
-      for (int k = 0; k < D; ++k)
-        out[i * D + k] = static_cast<unsigned char>(std::min(255.0f, v[k] * norm + 0.5f));
-    }
-  }
-}
-
 // The toolkit's picture over pixels of its own.
-Fl_Image* rgb_image(std::vector<unsigned char> pixels, int w, int h, int d) {
-  unsigned char* owned = new unsigned char[pixels.size()];
-  std::copy(pixels.begin(), pixels.end(), owned);
+Fl_Image* rgb_image(unsigned char* owned, int w, int h, int d) {
   Fl_RGB_Image* rgb = new Fl_RGB_Image(owned, w, h, d);
   rgb->alloc_array = 1;
   return rgb;
 }
+
+Fl_Image* rgb_image(const std::vector<unsigned char>& pixels, int w, int h, int d) {
+  unsigned char* owned = new unsigned char[pixels.size()];
+  std::copy(pixels.begin(), pixels.end(), owned);
+  return rgb_image(owned, w, h, d);
+}
+
+// Decoded rows reduced as they come.
+class Reducing : public RowSink {
+ public:
+  Reducing(int sw, int sh, int dw, int dh, unsigned char* dst) : reducer_(sw, sh, 3, dw, dh, dst) {}
+  void row(const unsigned char* pixels) override { reducer_.add_row(pixels); }
+
+ private:
+  AreaReducer reducer_;
+};
 
 }  // namespace
 
@@ -105,28 +54,6 @@ PictureSize fit_size(int iw, int ih, int bw, int bh) {
   if (iw <= bw && ih <= bh) return {iw, ih};
   if (iw > ih) return {bw, bh * ih / iw};
   return {bw * iw / ih, bh};
-}
-
-std::vector<unsigned char> area_average(const unsigned char* src, int sw, int sh, int d, int ld,
-                                        int dw, int dh) {
-  if (ld == 0) ld = sw * d;
-  if (dw < 1 || dh < 1 || dw > sw || dh > sh) return {};  // reduces only
-  std::vector<unsigned char> result(static_cast<size_t>(dw) * dh * d);
-  switch (d) {
-    case 1:
-      reduce<1>(src, sw, sh, ld, dw, dh, result.data());
-      break;
-    case 2:
-      reduce<2>(src, sw, sh, ld, dw, dh, result.data());
-      break;
-    case 3:
-      reduce<3>(src, sw, sh, ld, dw, dh, result.data());
-      break;
-    case 4:
-      reduce<4>(src, sw, sh, ld, dw, dh, result.data());
-      break;
-  }
-  return result;
 }
 
 namespace {
@@ -179,14 +106,12 @@ FittedPicture load_fitted_picture(const std::string& path, int bw, int bh) {
   PictureSize fit = fit_size(iw, ih, bw, bh);
   if (fit.w == iw && fit.h == ih) return load_through_cache(path, bw, bh);
   fit = {std::max(fit.w, 1), std::max(fit.h, 1)};
-  Pixels reduced;
-  if (!jpeg.decode(eighths_for(iw, ih, fit.w, fit.h), &reduced)) return {};
-  Fl_Image* image = reduced.w == fit.w && reduced.h == fit.h
-                        ? rgb_image(std::move(reduced.data), fit.w, fit.h, reduced.d)
-                        : rgb_image(area_average(reduced.data.data(), reduced.w, reduced.h,
-                                                 reduced.d, 0, fit.w, fit.h),
-                                    fit.w, fit.h, reduced.d);
-  return {image, iw, ih};
+  const int eighths = eighths_for(iw, ih, fit.w, fit.h);
+  std::unique_ptr<unsigned char[]> pixels(
+      new unsigned char[static_cast<size_t>(fit.w) * fit.h * 3]);
+  Reducing reducing(scaled_side(iw, eighths), scaled_side(ih, eighths), fit.w, fit.h, pixels.get());
+  if (!jpeg.decode_rows(eighths, reducing)) return {};
+  return {rgb_image(pixels.release(), fit.w, fit.h, 3), iw, ih};
 }
 
 bool load_picture_at(const std::string& path, int eighths, Pixels* out) {

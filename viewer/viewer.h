@@ -19,12 +19,6 @@ struct PictureSize {
 // remainder dropped).
 PictureSize fit_size(int iw, int ih, int bw, int bh);
 
-// Area-averaging reduction of an interleaved picture with `d` bytes per pixel
-// (and `ld` bytes per source row, 0 meaning sw * d) to `dw` by `dh`, no
-// larger than the source in either direction; empty otherwise.
-std::vector<unsigned char> area_average(const unsigned char* src, int sw, int sh, int d, int ld,
-                                        int dw, int dh);
-
 struct FittedPicture {
   Fl_Image* image = nullptr;  // null when the file cannot be read as a picture
   int natural_w = 0, natural_h = 0;
