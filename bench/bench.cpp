@@ -1,23 +1,31 @@
 // Measurements for scripts/bench.sh: the creation command against a bare R
-// run, the viewer's load and fit against a bare decode, and start-up time.
+// run, the viewer's load and fit against a bare decode, zooming, and
+// start-up time.
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
-#include <FL/Fl_JPEG_Image.H>
 #include <FL/Fl_Shared_Image.H>
+#include <FL/x.H>
 #include <X11/Xlib.h>
 #include <fcntl.h>
+#include <jpeglib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "app/main_window.h"
 #include "app/options.h"
 #include "render/create.h"
+#include "viewer/jpeg.h"
+#include "viewer/picture_view.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -36,8 +44,8 @@ struct Usage {
 Usage usage(int who) {
   rusage u;
   getrusage(who, &u);
-  const double cpu = u.ru_utime.tv_sec + u.ru_stime.tv_sec +
-                     (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  const double cpu =
+      u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
   return {u.ru_maxrss, cpu};
 }
 
@@ -47,6 +55,67 @@ void report(double seconds) {
   const Usage self = usage(RUSAGE_SELF), children = usage(RUSAGE_CHILDREN);
   std::printf("%.3f %ld %ld %.3f %.3f\n", seconds, self.peak_kib, children.peak_kib,
               self.cpu_seconds, children.cpu_seconds);
+}
+
+// A field of /proc/self/status, in KiB.
+long status_kib(const char* field) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+  return 0;
+}
+
+// libjpeg alone, at the scale the viewer decodes a picture fitted to 1000
+// by 1000 at: the least a reduced decode can cost.
+void bare_decode(const char* path) {
+  jpeg_decompress_struct info;
+  jpeg_error_mgr errors;
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_decompress(&info);
+  std::FILE* f = std::fopen(path, "rb");
+  jpeg_stdio_src(&info, f);
+  jpeg_read_header(&info, TRUE);
+  const PictureSize fit = fit_size(info.image_width, info.image_height, 1000, 1000);
+  info.scale_num = eighths_for(info.image_width, info.image_height, fit.w, fit.h);
+  info.scale_denom = 8;
+  info.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&info);
+  std::vector<unsigned char> pixels(static_cast<size_t>(info.output_width) * info.output_height *
+                                    3);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = &pixels[static_cast<size_t>(info.output_scanline) * info.output_width * 3];
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  std::fclose(f);
+}
+
+// Sends what is drawn to the X server and waits until it is done.
+void drawn() {
+  Fl::flush();
+  XSync(fl_display, False);
+}
+
+// The viewer on `path`: seconds from key 1 to the natural-size frame drawn,
+// and the median and the slowest of 60 redraws while dragging there.
+void zoom(const char* path) {
+  show_image_window(path);
+  for (int i = 0; i < 20; ++i) Fl::check();
+  auto* view = static_cast<PictureView*>(Fl::first_window()->child(0));
+  auto start = Clock::now();
+  view->zoom_to(1.0, 500, 500);
+  drawn();
+  const double natural = since(start);
+  std::vector<double> redraws;
+  for (int i = 0; i < 60; ++i) {
+    start = Clock::now();
+    view->pan_by(i % 2 ? 7 : -9, i % 2 ? 5 : -4);
+    drawn();
+    redraws.push_back(since(start));
+  }
+  std::sort(redraws.begin(), redraws.end());
+  std::printf("%.4f %.4f %.4f\n", natural, redraws[redraws.size() / 2], redraws.back());
 }
 
 // Starts `argv` and waits for a top-level window titled `title` to be mapped.
@@ -83,14 +152,18 @@ int time_to_mapped(const char* title, char** argv) {
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "create" && argc == 3) {
-    // Defaults of the main window: clustered, green to red, TIFF.
-    lowval = "green";
-    highval = "red";
-    heatmap2 = 1;
+    // The program at rest, its main window shown with the defaults
+    // (clustered, green to red, TIFF); then the peak over one creation.
+    make_main_window(argv[0])->show();
+    for (int i = 0; i < 20; ++i) Fl::check();
+    const long rest = status_kib("VmRSS:");
+    std::ofstream("/proc/self/clear_refs") << "5";
     const auto start = Clock::now();
     create_heatmap(argv[2]);
     Fl::flush();  // the viewer is on screen once its first drawing is sent
-    report(since(start));
+    const double seconds = since(start);
+    report(seconds);
+    std::printf("memory %ld %ld\n", rest, status_kib("VmHWM:"));
     return 0;
   }
   if (mode == "bare") {
@@ -105,8 +178,12 @@ int main(int argc, char** argv) {
     if (mode == "fit")
       load_fitted_picture(argv[2], 1000, 1000);
     else
-      Fl_JPEG_Image picture(argv[2]);
+      bare_decode(argv[2]);
     report(since(start));
+    return 0;
+  }
+  if (mode == "zoom" && argc == 3) {
+    zoom(argv[2]);
     return 0;
   }
   if (mode == "window") {  // the bare FLTK window start-up is compared with
@@ -117,7 +194,7 @@ int main(int argc, char** argv) {
   }
   if (mode == "mapped" && argc > 3) return time_to_mapped(argv[2], argv + 3);
   std::fprintf(stderr,
-               "usage: %s create DATA | bare | fit JPEG | decode JPEG | window |"
+               "usage: %s create DATA | bare | fit JPEG | decode JPEG | zoom JPEG | window |"
                " mapped TITLE COMMAND...\n",
                argv[0]);
   return 2;
