@@ -50,11 +50,11 @@ Usage usage(int who) {
 }
 
 // Wall seconds; peak KiB of this process and of its largest child (R);
-// CPU seconds of this process and of its children.
-void report(double seconds) {
+// CPU seconds of this process and of its children; and what `more` holds.
+void report(double seconds, const std::string& more = "") {
   const Usage self = usage(RUSAGE_SELF), children = usage(RUSAGE_CHILDREN);
-  std::printf("%.3f %ld %ld %.3f %.3f\n", seconds, self.peak_kib, children.peak_kib,
-              self.cpu_seconds, children.cpu_seconds);
+  std::printf("%.3f %ld %ld %.3f %.3f%s\n", seconds, self.peak_kib, children.peak_kib,
+              self.cpu_seconds, children.cpu_seconds, more.c_str());
 }
 
 // A field of /proc/self/status, in KiB.
@@ -162,8 +162,8 @@ int main(int argc, char** argv) {
     create_heatmap(argv[2]);
     Fl::flush();  // the viewer is on screen once its first drawing is sent
     const double seconds = since(start);
-    report(seconds);
-    std::printf("memory %ld %ld\n", rest, status_kib("VmHWM:"));
+    // And the program's size at rest, and its peak over the creation.
+    report(seconds, " " + std::to_string(rest) + " " + std::to_string(status_kib("VmHWM:")));
     return 0;
   }
   if (mode == "bare") {

@@ -2,8 +2,12 @@
 # Benchmarks, printed as Markdown tables:
 # - Create New Heatmap (from the chooser's answer to the viewer shown) against
 #   bare `Rscript temp.R` on the same script, for EXAMPLE.txt and for tables
-#   of 100, 1,000 and 5,000 rows by 26 columns: time and peak memory;
-# - the viewer's load and fit of a 4724 by 4724 JPEG against a bare decode;
+#   of 100, 1,000 and 5,000 rows by 26 columns: time and peak memory, and the
+#   program's own peak over the creation against its size at rest;
+# - the viewer's load and fit of a 4724 by 4724 JPEG against libjpeg alone
+#   decoding it at the same DCT scale;
+# - zooming that picture: key 1 until the natural-size frame is drawn, and
+#   one redraw while dragging there;
 # - start-up until the main window is mapped, against a bare FLTK window.
 # Each figure is the median of RUNS runs (default 7); SIZES sets the tables.
 # This machine's timings can vary by a third between identical runs: read
@@ -37,18 +41,20 @@ make_table() {
 }
 
 # Of the figure lines in a file (wall seconds, peak KiB of the program and
-# of R, CPU seconds of the program and of R), the one of median wall time.
+# of R, CPU seconds of the program and of R; for a creation also the
+# program's KiB at rest and its peak over the creation), the one of median
+# wall time.
 median_in() {
   sort -n "$1" | awk '{ l[NR] = $0 } END { print l[int((NR + 1) / 2)] }'
 }
 
 # Runs "$@" once, keeping only its figure line (not R's own output).
 figures_of() {
-  "$@" 2>/dev/null | awk 'NF == 5 && $1 ~ /^[0-9.]+$/'
+  "$@" 2>/dev/null | awk '(NF == 5 || NF == 7) && $1 ~ /^[0-9.]+$/'
 }
 
-echo "| data | Create | bare Rscript | wall ratio | CPU ratio | Create peak (program + R) | bare R peak | memory ratio |"
-echo "|---|---|---|---|---|---|---|---|"
+echo "| data | Create | bare Rscript | wall ratio | CPU ratio | Create peak (program + R) | bare R peak | memory ratio | program at rest | program's peak over the creation |"
+echo "|---|---|---|---|---|---|---|---|---|---|"
 cp "$root/examples/EXAMPLE.txt" "$work/"
 for data in EXAMPLE.txt $sizes; do
   if [ "$data" != EXAMPLE.txt ]; then
@@ -65,8 +71,9 @@ for data in EXAMPLE.txt $sizes; do
   create=$(median_in create.fig)
   bare=$(median_in bare.fig)
   echo "$data $create $bare" | awk '{
-    printf "| %s | %.2f s | %.2f s | %.3f | %.3f | %.0f MB | %.0f MB | %.2f |\n",
-      $1, $2, $7, $2 / $7, ($5 + $6) / ($10 + $11), ($3 + $4) / 1024, $9 / 1024, ($3 + $4) / $9 }'
+    printf "| %s | %.2f s | %.2f s | %.3f | %.3f | %.0f MB | %.0f MB | %.2f | %.1f MB | %.1f MB (+%.1f) |\n",
+      $1, $2, $9, $2 / $9, ($5 + $6) / ($12 + $13), ($3 + $4) / 1024, $11 / 1024, ($3 + $4) / $11,
+      $7 / 1024, $8 / 1024, ($8 - $7) / 1024 }'
   rm -f "$work/$data".*
 done
 
@@ -76,11 +83,28 @@ echo "|---|---|---|"
 # The display JPEG of EXAMPLE.txt, as a creation leaves it.
 "$bench" create "$work/EXAMPLE.txt" >/dev/null 2>&1
 cp "$work/EXAMPLE.txt.jpg" "$work/big.jpg"
-for mode in decode fit; do
-  for _ in $(seq "$runs"); do figures_of "$bench" $mode "$work/big.jpg"; done > view.fig
-  set -- $(median_in view.fig)
-  echo "| $mode | $1 s | $(($2 / 1024)) MB |"
+: > view.fig
+for _ in $(seq "$runs"); do  # interleaved
+  figures_of "$bench" decode "$work/big.jpg" | sed 's/^/decode /' >> view.fig
+  figures_of "$bench" fit "$work/big.jpg" | sed 's/^/fit /' >> view.fig
 done
+for mode in decode fit; do
+  grep "^$mode " view.fig | cut -d' ' -f2- > "$mode.fig"
+  set -- $(median_in "$mode.fig")
+  eval "${mode}_s=$1"
+  label=$mode
+  [ $mode = decode ] && label="libjpeg alone, same scale"
+  [ $mode = fit ] && label="viewer's load and fit"
+  echo "| $label | $1 s | $(($2 / 1024)) MB |"
+done
+echo "| ratio | $(echo "$fit_s $decode_s" | awk '{ printf "%.2f", $1 / $2 }') | |"
+
+echo
+echo "| zoom, 4724 by 4724 JPEG | median | slowest |"
+echo "|---|---|---|"
+for _ in $(seq "$runs"); do "$bench" zoom "$work/big.jpg" 2>/dev/null; done > zoom.fig
+sort -n zoom.fig | awk '{ k[NR] = $1 } END { printf "| key 1 to the drawn frame | %.1f ms | %.1f ms |\n", 1000 * k[int((NR + 1) / 2)], 1000 * k[NR] }'
+sort -n -k2 zoom.fig | awk '{ d[NR] = $2; if ($3 > worst) worst = $3 } END { printf "| one redraw while dragging at natural size | %.1f ms | %.1f ms |\n", 1000 * d[int((NR + 1) / 2)], 1000 * worst }'
 
 echo
 echo "| start-up until the window is mapped | time |"

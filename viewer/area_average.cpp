@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -60,9 +61,43 @@ void finish_row(const uint32_t* sum, const Cells& xs, int dw, unsigned char* out
   }
 }
 
+// Colour rows: a pixel's channels in the lanes of one vector (a
+// three-channel pixel's fourth lane is the next pixel's, or the sums'
+// padding, and is dropped), so that a tap is one multiply-add for all.
+typedef float Lanes __attribute__((vector_size(16)));
+typedef int32_t IntLanes __attribute__((vector_size(16)));
+
+template <int D, int T>
+void finish_colour_row(const uint32_t* sum, const Cells& xs, int dw, unsigned char* out) {
+  const int taps = T > 0 ? T : xs.taps;
+  for (int i = 0; i < dw; ++i) {
+    const uint32_t* in = sum + static_cast<size_t>(xs.first[i]) * D;
+    const float* w = &xs.scaled[static_cast<size_t>(i) * taps];
+    Lanes v = {0.5f, 0.5f, 0.5f, 0.5f};
+    for (int t = 0; t < taps; ++t) {
+      IntLanes s;
+      std::memcpy(&s, in + t * D, sizeof s);
+      v += __builtin_convertvector(s, Lanes) * w[t];
+    }
+    const IntLanes r = __builtin_convertvector(v, IntLanes);
+    for (int k = 0; k < D; ++k) out[i * D + k] = static_cast<unsigned char>(r[k]);
+  }
+}
+
 // A fixed count of taps unrolls; these are the usual ones.
 template <int D>
 AreaReducer::RowFinish pick(int taps) {
+  if constexpr (D >= 3) {
+    switch (taps) {
+      case 2:
+        return finish_colour_row<D, 2>;
+      case 3:
+        return finish_colour_row<D, 3>;
+      case 4:
+        return finish_colour_row<D, 4>;
+    }
+    return finish_colour_row<D, 0>;
+  }
   switch (taps) {
     case 2:
       return finish_row<D, 2>;
@@ -84,14 +119,21 @@ AreaReducer::AreaReducer(int sw, int sh, int d, int dw, int dh, unsigned char* d
       dst_(dst),
       xs_(cells(sw, dw, column_bits)),
       ys_(cells(sh, dh, row_bits)),
+      first_(dh, -1),
       last_(dh) {
   for (int r = 0; r < dh; ++r)
     for (int t = 0; t < ys_.taps; ++t)
-      if (ys_.weight[static_cast<size_t>(r) * ys_.taps + t] != 0) last_[r] = ys_.first[r] + t;
+      if (ys_.weight[static_cast<size_t>(r) * ys_.taps + t] != 0) {
+        if (first_[r] < 0) first_[r] = ys_.first[r] + t;
+        last_[r] = ys_.first[r] + t;
+      }
   const AreaReducer::RowFinish by_depth[] = {pick<1>(xs_.taps), pick<2>(xs_.taps),
                                              pick<3>(xs_.taps), pick<4>(xs_.taps)};
   finish_ = by_depth[d - 1];
-  for (auto& s : sums_) s.assign(static_cast<size_t>(sw) * d, 0);
+  // Both axes' weights at once, for the colour rows' floating-point pass.
+  for (uint32_t w : xs_.weight)
+    xs_.scaled.push_back(static_cast<float>(w) / static_cast<float>(1 << (row_bits + column_bits)));
+  for (auto& s : sums_) s.assign(static_cast<size_t>(sw) * d + 1, 0);  // a lane of padding
 }
 
 void AreaReducer::add_row(const unsigned char* row) {
@@ -102,17 +144,15 @@ void AreaReducer::add_row(const unsigned char* row) {
   for (int r = pending_; r < dh_ && r <= pending_ + 1 && ys_.first[r] <= j; ++r) {
     const int t = j - ys_.first[r];
     if (t >= ys_.taps) continue;
-    const uint32_t w = static_cast<uint32_t>(ys_.weight[static_cast<size_t>(r) * ys_.taps + t]);
+    const uint32_t w = ys_.weight[static_cast<size_t>(r) * ys_.taps + t];
     uint32_t* sum = sums_[r % 2].data();
-    if (w != 0)
-      for (size_t k = 0; k < width; ++k) sum[k] = sum[k] + w * row[k];
+    if (j == first_[r])  // a row's first source row starts its sum afresh
+      for (size_t k = 0; k < width; ++k) sum[k] = w * row[k];
+    else if (w != 0)
+      for (size_t k = 0; k < width; ++k) sum[k] += w * row[k];
   }
-  while (pending_ < dh_ && last_[pending_] <= j) {
-    std::vector<uint32_t>& sum = sums_[pending_ % 2];
-    finish_(sum.data(), xs_, dw_, dst_ + static_cast<size_t>(pending_) * dw_ * d_);
-    std::fill(sum.begin(), sum.end(), 0u);
-    ++pending_;
-  }
+  for (; pending_ < dh_ && last_[pending_] <= j; ++pending_)
+    finish_(sums_[pending_ % 2].data(), xs_, dw_, dst_ + static_cast<size_t>(pending_) * dw_ * d_);
 }
 
 std::vector<unsigned char> area_average(const unsigned char* src, int sw, int sh, int d, int ld,

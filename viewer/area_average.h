@@ -23,6 +23,7 @@ class AreaReducer {
     int taps;
     std::vector<int> first;
     std::vector<uint32_t> weight;
+    std::vector<float> scaled;  // the weights over both axes' fixed point
   };
   using RowFinish = void (*)(const uint32_t* sum, const Cells& xs, int dw, unsigned char* out);
 
@@ -30,7 +31,7 @@ class AreaReducer {
   int sw_, d_, dw_, dh_;
   unsigned char* dst_;
   Cells xs_, ys_;
-  std::vector<int> last_;  // per destination row: its last source row with weight
+  std::vector<int> first_, last_;  // per destination row: its source rows with weight
   RowFinish finish_;
   int next_row_ = 0;               // the source row expected next
   int pending_ = 0;                // the first destination row not finished
