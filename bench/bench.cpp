@@ -53,7 +53,7 @@ Usage usage(int who) {
 // CPU seconds of this process and of its children; and what `more` holds.
 void report(double seconds, const std::string& more = "") {
   const Usage self = usage(RUSAGE_SELF), children = usage(RUSAGE_CHILDREN);
-  std::printf("%.3f %ld %ld %.3f %.3f%s\n", seconds, self.peak_kib, children.peak_kib,
+  std::printf("%.4f %ld %ld %.3f %.3f%s\n", seconds, self.peak_kib, children.peak_kib,
               self.cpu_seconds, children.cpu_seconds, more.c_str());
 }
 

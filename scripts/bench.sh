@@ -95,7 +95,7 @@ for mode in decode fit; do
   label=$mode
   [ $mode = decode ] && label="libjpeg alone, same scale"
   [ $mode = fit ] && label="viewer's load and fit"
-  echo "| $label | $1 s | $(($2 / 1024)) MB |"
+  echo "| $label | $(echo "$1" | awk "{ printf \"%.1f\", 1000 * \$1 }") ms | $(($2 / 1024)) MB |"
 done
 echo "| ratio | $(echo "$fit_s $decode_s" | awk '{ printf "%.2f", $1 / $2 }') | |"
 
