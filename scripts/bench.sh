@@ -9,12 +9,12 @@
 # - zooming that picture: key 1 until the natural-size frame is drawn, and
 #   one redraw while dragging there;
 # - start-up until the main window is mapped, against a bare FLTK window.
-# Each figure is the median of RUNS runs (default 7); SIZES sets the tables.
+# Each figure is the median of RUNS runs (default 11); SIZES sets the tables.
 # This machine's timings can vary by a third between identical runs: read
 # ratios near 1 as "the same".
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
-runs="${RUNS:-7}"
+runs="${RUNS:-11}"
 sizes="${SIZES:-100 1000 5000}"
 cmake -S "$root" -B "$root/build" >/dev/null
 cmake --build "$root/build" --target Brindlewoodcraft5 brindlewood_bench -j "$(nproc)" >/dev/null
