@@ -4,6 +4,7 @@
 #include <FL/Fl_JPEG_Image.H>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -30,16 +31,23 @@ class Zooming : public ::testing::Test {
     ASSERT_EQ(viewers.size(), 1u) << program->err();
     viewer = viewers[0];
     // Mapped is not yet drawn: the first view is the one that stays.
-    Pixels shown;
-    ASSERT_TRUE(gui::eventually(
-        [&] {
-          shown.swap(first);
-          first = gui::window_pixels(viewer);
-          const bool drawn = std::count(first.begin(), first.end(), first[0]) < 1000000;
-          return drawn && shown == first;
-        },
-        gui::seconds(10)));
+    first = settled();
+    ASSERT_LT(std::count(first.begin(), first.end(), first[0]), 1000000) << "nothing drawn";
     ASSERT_EQ(first.size(), 1000u * 1000 * 3);
+  }
+
+  // The viewer's pixels once two looks in a row agree: what a person sees
+  // when the program has finished drawing, however busy the machine.
+  Pixels settled() {
+    Pixels now = gui::window_pixels(viewer), before;
+    gui::eventually(
+        [&] {
+          before.swap(now);
+          now = gui::window_pixels(viewer);
+          return now == before;
+        },
+        gui::seconds(10));
+    return now;
   }
 
   // Whether the w by h block at (x, y) of `a` equals `b`'s at (x + dx, y + dy).
@@ -66,7 +74,7 @@ TEST_F(Zooming, NaturalSizeShowsThePicturesOwnPixelsUnderThePointer) {
   const int wx = 600, wy = 400;
   const double px = (wx - 10 + 0.5) * 2400 / 1000, py = (wy - 10 - 125 + 0.5) * 1800 / 750;
   gui::key_at(viewer, wx, wy, "1");
-  const Pixels natural = gui::window_pixels(viewer);
+  const Pixels natural = settled();
 
   Fl_JPEG_Image full(picture.c_str());
   ASSERT_EQ(full.w(), 2400);
@@ -83,10 +91,10 @@ TEST_F(Zooming, NaturalSizeShowsThePicturesOwnPixelsUnderThePointer) {
   // An arrow key pans by 100 pixels; a drag moves the picture with the
   // pointer.
   gui::key_at(viewer, wx, wy, "Right");
-  const Pixels right = gui::window_pixels(viewer);
+  const Pixels right = settled();
   EXPECT_TRUE(same_block(right, natural, 100, 100, 700, 700, 100, 0));
   gui::drag(viewer, 600, 400, 450, 300);
-  const Pixels dragged = gui::window_pixels(viewer);
+  const Pixels dragged = settled();
   EXPECT_TRUE(same_block(dragged, right, 100, 100, 700, 700, 150, 100));
 }
 
@@ -111,11 +119,11 @@ TEST_F(Zooming, TheFirstViewComesBack) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.there_and_back();
-    EXPECT_TRUE(gui::window_pixels(viewer) == first);
+    EXPECT_TRUE(settled() == first);
   }
   // And zoomed it is not.
   gui::wheel(viewer, 700, 300, 1);
-  EXPECT_FALSE(gui::window_pixels(viewer) == first);
+  EXPECT_FALSE(settled() == first);
   EXPECT_TRUE(program->running());
 }
 
