@@ -127,4 +127,17 @@ TEST_F(Zooming, TheFirstViewComesBack) {
   EXPECT_TRUE(program->running());
 }
 
+// A file replaced since it was shown (a new heat map of the same name) is
+// not zoomed into: its pixels are not those of the picture in the window.
+TEST_F(Zooming, APictureReplacedSinceItWasShownIsNotZoomed) {
+  gui::sh("/usr/bin/convert -size 2400x1800 xc:red -quality 92 'jpg:" + picture + ".new' && mv '" +
+          picture + ".new' '" + picture + "'");
+  gui::key_at(viewer, 500, 500, "1");
+  EXPECT_TRUE(program->wait_err(
+      "cannot zoom picture " + picture + ": the file changed since it was shown\n",
+      gui::seconds(5)));
+  EXPECT_TRUE(settled() == first);
+  EXPECT_TRUE(program->running());
+}
+
 }  // namespace

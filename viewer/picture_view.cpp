@@ -9,7 +9,9 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "viewer/viewer.h"
 
@@ -24,9 +26,17 @@ bool plain_pixels(const Fl_Image* image) {
 
 }  // namespace
 
+// What tells one version of a file from the next.
+std::string file_stamp(const std::string& path) {
+  std::error_code ec;
+  const auto time = std::filesystem::last_write_time(path, ec).time_since_epoch().count();
+  const auto size = std::filesystem::file_size(path, ec);
+  return ec ? std::string() : std::to_string(time) + "/" + std::to_string(size);
+}
+
 PictureView::PictureView(int x, int y, int w, int h, const std::string& path, Fl_Image* fitted,
                          int iw, int ih)
-    : Fl_Box(x, y, w, h), path_(path), iw_(iw), ih_(ih) {
+    : Fl_Box(x, y, w, h), path_(path), stamp_(file_stamp(path)), iw_(iw), ih_(ih) {
   image(fitted);
 }
 
@@ -52,7 +62,13 @@ bool PictureView::hold_level(int eighths) {
     for (int r = 0; r < ih_; ++r)
       std::memcpy(&pixels.data[static_cast<size_t>(r) * iw_ * d], src + static_cast<size_t>(r) * ld,
                   static_cast<size_t>(iw_) * d);
+  } else if (file_stamp(path_) != stamp_) {
+    // A new heat map of the same name: its pixels are not this picture's.
+    std::fprintf(stderr, "cannot zoom picture %s: the file changed since it was shown\n",
+                 path_.c_str());
+    return false;
   } else if (!load_picture_at(path_, eighths, &pixels)) {
+    std::fprintf(stderr, "cannot zoom picture %s: not a readable picture\n", path_.c_str());
     return false;
   }
   level_ = std::move(pixels);
@@ -65,7 +81,7 @@ void PictureView::show_zoom(const Zoom& z) {
     level_ = Pixels();
     level_eighths_ = 0;
   } else if (!hold_level(z.scale >= 1 ? 8 : static_cast<int>(z.scale * 8))) {
-    return;  // the file changed or went since it was shown: stay as we are
+    return;  // stay as we are
   }
   // The fitted picture covers only part of the box, so the window's own
   // background is drawn under it again, as when it first appeared.

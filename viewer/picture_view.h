@@ -37,6 +37,7 @@ class PictureView : public Fl_Box {
   bool handle_key();
 
   std::string path_;
+  std::string stamp_;  // the file's time and size when it was shown
   int iw_, ih_;
   Zoom zoom_;
   // The picture at the scale being shown (k/8 of its natural size), decoded
