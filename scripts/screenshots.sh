@@ -1,6 +1,7 @@
 #!/bin/sh
-# Takes the README's pictures under Xvfb: the main window, and a viewer
-# showing the heat map of the example data. Run after `make build`.
+# Takes the README's pictures under Xvfb: the main window, a viewer showing
+# the heat map of the example data, and the message for a comma-separated
+# copy of it. Run after `make build`.
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
 program="$root/build/Brindlewoodcraft5"
@@ -12,6 +13,7 @@ mkdir -p "$work/.fltk/fltk.org"
 printf '; FLTK preferences file format 1.0\n; vendor: fltk.org\n; application: fltk\n\n[.]\n\n[./options]\nFNFCUsesGTK:0\n' \
   > "$work/.fltk/fltk.org/fltk.prefs"
 cp "$root/examples/EXAMPLE.txt" "$work/"
+tr '\t' ',' < "$root/examples/EXAMPLE.txt" > "$work/EXAMPLE.csv"
 
 Xvfb :97 -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
@@ -32,11 +34,15 @@ main=$(wait_for '^Brindlewoodcraft5$')
 sleep 0.5
 import -window "$main" "png:$root/docs/main-window.png"
 
-xdotool mousemove --window "$main" 130 113 click 1
-chooser=$(wait_for '^Open a data file$')
-xdotool mousemove --window "$chooser" 5 5
-xdotool type --delay 20 EXAMPLE.txt
-xdotool key Delete Return
+choose() { # a file name, typed into the chooser of Create New Heatmap
+  xdotool windowraise "$main" mousemove --window "$main" 130 113 click 1
+  chooser=$(wait_for '^Open a data file$')
+  xdotool windowraise "$chooser" mousemove --window "$chooser" 5 5
+  xdotool type --delay 20 "$1"
+  xdotool key Delete Return
+}
+
+choose EXAMPLE.txt
 for _ in $(seq 600); do
   viewer=$(xwininfo -root -children | awk '/ 1000x1000\+/ {print $1; exit}')
   [ -n "$viewer" ] && break
@@ -44,4 +50,11 @@ for _ in $(seq 600); do
 done
 sleep 1
 import -window "$viewer" "png:$root/docs/viewer.png"
-echo "wrote docs/main-window.png and docs/viewer.png"
+
+choose EXAMPLE.csv
+message=$(wait_for '^No heat map was made$')
+sleep 0.5
+xdotool windowraise "$message"
+sleep 0.3
+import -window "$message" "png:$root/docs/message.png"
+echo "wrote docs/main-window.png, docs/viewer.png and docs/message.png"
