@@ -44,60 +44,44 @@ Cells cells(int s, int n, int bits) {
   return c;
 }
 
-// One destination row from its summed source rows: `T` taps per cell, or
-// the cells' own count when T is 0.
-template <int D, int T>
-void finish_row(const uint32_t* sum, const Cells& xs, int dw, unsigned char* out) {
-  const int taps = T > 0 ? T : xs.taps;
-  const int shift = row_bits + column_bits;
-  const uint32_t half = 1u << (shift - 1);
-  for (int i = 0; i < dw; ++i) {
-    const uint32_t* in = sum + static_cast<size_t>(xs.first[i]) * D;
-    const uint32_t* w = &xs.weight[static_cast<size_t>(i) * taps];
-    uint32_t v[D] = {};
-    for (int t = 0; t < taps; ++t)
-      for (int k = 0; k < D; ++k) v[k] += w[t] * in[t * D + k];
-    for (int k = 0; k < D; ++k) out[i * D + k] = static_cast<unsigned char>((v[k] + half) >> shift);
-  }
-}
-
-// Colour rows: a pixel's channels in the lanes of one vector (a
+// Colour rows keep a pixel's channels in the lanes of one vector (a
 // three-channel pixel's fourth lane is the next pixel's, or the sums'
 // padding, and is dropped), so that a tap is one multiply-add for all.
 typedef float Lanes __attribute__((vector_size(16)));
 typedef int32_t IntLanes __attribute__((vector_size(16)));
 
+// One destination row from its summed source rows: `T` taps per cell, or
+// the cells' own count when T is 0.
 template <int D, int T>
-void finish_colour_row(const uint32_t* sum, const Cells& xs, int dw, unsigned char* out) {
+void finish_row(const uint32_t* sum, const Cells& xs, int dw, unsigned char* out) {
   const int taps = T > 0 ? T : xs.taps;
   for (int i = 0; i < dw; ++i) {
     const uint32_t* in = sum + static_cast<size_t>(xs.first[i]) * D;
-    const float* w = &xs.scaled[static_cast<size_t>(i) * taps];
-    Lanes v = {0.5f, 0.5f, 0.5f, 0.5f};
-    for (int t = 0; t < taps; ++t) {
-      IntLanes s;
-      std::memcpy(&s, in + t * D, sizeof s);
-      v += __builtin_convertvector(s, Lanes) * w[t];
+    if constexpr (D >= 3) {
+      const float* w = &xs.scaled[static_cast<size_t>(i) * taps];
+      Lanes v = {0.5f, 0.5f, 0.5f, 0.5f};
+      for (int t = 0; t < taps; ++t) {
+        IntLanes s;
+        std::memcpy(&s, in + t * D, sizeof s);
+        v += __builtin_convertvector(s, Lanes) * w[t];
+      }
+      const IntLanes r = __builtin_convertvector(v, IntLanes);
+      for (int k = 0; k < D; ++k) out[i * D + k] = static_cast<unsigned char>(r[k]);
+    } else {
+      const int shift = row_bits + column_bits;
+      const uint32_t* w = &xs.weight[static_cast<size_t>(i) * taps];
+      uint32_t v[D] = {};
+      for (int t = 0; t < taps; ++t)
+        for (int k = 0; k < D; ++k) v[k] += w[t] * in[t * D + k];
+      for (int k = 0; k < D; ++k)
+        out[i * D + k] = static_cast<unsigned char>((v[k] + (1u << (shift - 1))) >> shift);
     }
-    const IntLanes r = __builtin_convertvector(v, IntLanes);
-    for (int k = 0; k < D; ++k) out[i * D + k] = static_cast<unsigned char>(r[k]);
   }
 }
 
 // A fixed count of taps unrolls; these are the usual ones.
 template <int D>
 AreaReducer::RowFinish pick(int taps) {
-  if constexpr (D >= 3) {
-    switch (taps) {
-      case 2:
-        return finish_colour_row<D, 2>;
-      case 3:
-        return finish_colour_row<D, 3>;
-      case 4:
-        return finish_colour_row<D, 4>;
-    }
-    return finish_colour_row<D, 0>;
-  }
   switch (taps) {
     case 2:
       return finish_row<D, 2>;

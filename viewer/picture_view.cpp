@@ -24,8 +24,6 @@ bool plain_pixels(const Fl_Image* image) {
   return image != nullptr && image->count() == 1 && image->d() >= 1 && image->d() <= 4;
 }
 
-}  // namespace
-
 // What tells one version of a file from the next.
 std::string file_stamp(const std::string& path) {
   std::error_code ec;
@@ -33,6 +31,8 @@ std::string file_stamp(const std::string& path) {
   const auto size = std::filesystem::file_size(path, ec);
   return ec ? std::string() : std::to_string(time) + "/" + std::to_string(size);
 }
+
+}  // namespace
 
 PictureView::PictureView(int x, int y, int w, int h, const std::string& path, Fl_Image* fitted,
                          int iw, int ih)
@@ -53,15 +53,7 @@ bool PictureView::hold_level(int eighths) {
   const Fl_Image* fitted = image();
   if (eighths == 8 && fitted->w() == iw_ && fitted->h() == ih_) {
     // A picture that fits is the one shown: its own pixels, as cached.
-    const int d = fitted->d(), ld = fitted->ld() ? fitted->ld() : fitted->w() * d;
-    const auto* src = reinterpret_cast<const unsigned char*>(fitted->data()[0]);
-    pixels.w = iw_;
-    pixels.h = ih_;
-    pixels.d = d;
-    pixels.data.resize(static_cast<size_t>(iw_) * ih_ * d);
-    for (int r = 0; r < ih_; ++r)
-      std::memcpy(&pixels.data[static_cast<size_t>(r) * iw_ * d], src + static_cast<size_t>(r) * ld,
-                  static_cast<size_t>(iw_) * d);
+    pixels_of(fitted, 8, &pixels);
   } else if (file_stamp(path_) != stamp_) {
     // A new heat map of the same name: its pixels are not this picture's.
     std::fprintf(stderr, "cannot zoom picture %s: the file changed since it was shown\n",

@@ -58,6 +58,18 @@ PictureSize fit_size(int iw, int ih, int bw, int bh) {
 
 namespace {
 
+bool fits(int iw, int ih, int bw, int bh) {
+  const PictureSize fit = fit_size(iw, ih, bw, bh);
+  return fit.w == iw && fit.h == ih;
+}
+
+// The size a picture too large for the box is reduced to. A hairline
+// picture's short side can round down to nothing; it keeps a pixel.
+PictureSize shown_size(int iw, int ih, int bw, int bh) {
+  const PictureSize fit = fit_size(iw, ih, bw, bh);
+  return {std::max(fit.w, 1), std::max(fit.h, 1)};
+}
+
 // The picture as today's toolkit reads it, at natural size, through the
 // shared-image cache; a picture that fits stays cached.
 FittedPicture load_through_cache(const std::string& path, int bw, int bh) {
@@ -69,10 +81,8 @@ FittedPicture load_through_cache(const std::string& path, int bw, int bh) {
     return {};
   }
   const FittedPicture natural{picture, picture->w(), picture->h()};
-  PictureSize fit = fit_size(picture->w(), picture->h(), bw, bh);
-  if (fit.w == picture->w() && fit.h == picture->h()) return natural;
-  // A hairline picture's short side can round down to nothing; keep a pixel.
-  fit = {std::max(fit.w, 1), std::max(fit.h, 1)};
+  if (fits(picture->w(), picture->h(), bw, bh)) return natural;
+  const PictureSize fit = shown_size(picture->w(), picture->h(), bw, bh);
 
   Fl_Image* scaled;
   const int d = picture->d();
@@ -103,9 +113,8 @@ FittedPicture load_fitted_picture(const std::string& path, int bw, int bh) {
   JpegFile jpeg(path);
   if (!jpeg.ok()) return {};
   const int iw = jpeg.width(), ih = jpeg.height();
-  PictureSize fit = fit_size(iw, ih, bw, bh);
-  if (fit.w == iw && fit.h == ih) return load_through_cache(path, bw, bh);
-  fit = {std::max(fit.w, 1), std::max(fit.h, 1)};
+  if (fits(iw, ih, bw, bh)) return load_through_cache(path, bw, bh);
+  const PictureSize fit = shown_size(iw, ih, bw, bh);
   const int eighths = eighths_for(iw, ih, fit.w, fit.h);
   std::unique_ptr<unsigned char[]> pixels(
       new unsigned char[static_cast<size_t>(fit.w) * fit.h * 3]);
@@ -114,31 +123,34 @@ FittedPicture load_fitted_picture(const std::string& path, int bw, int bh) {
   return {rgb_image(pixels.release(), fit.w, fit.h, 3), iw, ih};
 }
 
+bool pixels_of(const Fl_Image* image, int eighths, Pixels* out) {
+  const int w = image->w(), h = image->h(), d = image->d();
+  if (image->count() != 1 || d < 1 || d > 4) return false;
+  const auto* src = reinterpret_cast<const unsigned char*>(image->data()[0]);
+  const int ld = image->ld() ? image->ld() : w * d;
+  out->w = scaled_side(w, eighths);
+  out->h = scaled_side(h, eighths);
+  out->d = d;
+  if (eighths < 8) {
+    out->data = area_average(src, w, h, d, ld, out->w, out->h);
+    return true;
+  }
+  out->data.resize(static_cast<size_t>(w) * h * d);
+  for (int r = 0; r < h; ++r)
+    std::copy(src + static_cast<size_t>(r) * ld, src + static_cast<size_t>(r) * ld + w * d,
+              out->data.begin() + static_cast<size_t>(r) * w * d);
+  return true;
+}
+
 bool load_picture_at(const std::string& path, int eighths, Pixels* out) {
   if (is_jpeg_file(path)) return JpegFile(path).decode(eighths, out);
   fl_register_images();
   Fl_Shared_Image* picture = Fl_Shared_Image::get(path.c_str(), 0, 0);
   if (picture == nullptr) return false;
-  const int w = picture->w(), h = picture->h(), d = picture->d();
-  const bool plain =
-      w > 0 && h > 0 && picture->fail() >= 0 && picture->count() == 1 && d >= 1 && d <= 4;
-  if (plain) {
-    const auto* src = reinterpret_cast<const unsigned char*>(picture->data()[0]);
-    const int ld = picture->ld() ? picture->ld() : w * d;
-    out->w = scaled_side(w, eighths);
-    out->h = scaled_side(h, eighths);
-    out->d = d;
-    if (eighths == 8) {
-      out->data.resize(static_cast<size_t>(w) * h * d);
-      for (int r = 0; r < h; ++r)
-        std::copy(src + static_cast<size_t>(r) * ld, src + static_cast<size_t>(r) * ld + w * d,
-                  out->data.begin() + static_cast<size_t>(r) * w * d);
-    } else {
-      out->data = area_average(src, w, h, d, ld, out->w, out->h);
-    }
-  }
+  const bool read = picture->w() > 0 && picture->h() > 0 && picture->fail() >= 0 &&
+                    pixels_of(picture, eighths, out);
   picture->release();
-  return plain;
+  return read;
 }
 
 void show_image_window(const std::string& path) {

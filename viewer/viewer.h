@@ -30,6 +30,10 @@ struct FittedPicture {
 // covers the fitted size, not at its natural size.
 FittedPicture load_fitted_picture(const std::string& path, int bw, int bh);
 
+// The plain pixels of a toolkit picture at `eighths`/8 of its size (a
+// copy, or an area-averaged reduction); false for a pixmap or bitmap.
+bool pixels_of(const Fl_Image* image, int eighths, Pixels* out);
+
 // The picture at `eighths`/8 of its natural size (k = 1, 2, 4 or 8), read
 // anew from the file; false when it cannot be read.
 bool load_picture_at(const std::string& path, int eighths, Pixels* out);
