@@ -2,6 +2,7 @@
 // Every command after start-up runs from a callback of the main window.
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
+#include <signal.h>
 
 #include <string>
 
@@ -18,6 +19,9 @@ int main(int argc, char** argv, char**, char** apple) {
 int main(int argc, char** argv) {
   const std::string exe_path = platform::executable_path();
 #endif
+  // A terminal or pipe that has gone away must not end the program at its
+  // next diagnostic line.
+  signal(SIGPIPE, SIG_IGN);
   if (!init1()) return 0;
   set_desktop_identity();
   Fl_Double_Window* window = make_main_window(exe_path);

@@ -13,20 +13,17 @@
 #include <cstring>
 
 #include "app/options.h"
+#include "platform/memory.h"
 #include "render/data_check.h"
+#include "render/estimate.h"
+#include "render/keep.h"
+#include "render/progress.h"
 #include "render/r_script.h"
 #include "viewer/viewer.h"
 
 const char* const no_heat_map = "No heat map was made";
 
 namespace {
-
-// R blocks the event loop for seconds, so every open window shows a wait
-// cursor meanwhile; the flush makes it appear before R starts.
-void set_cursor_everywhere(Fl_Cursor c) {
-  for (Fl_Window* w = Fl::first_window(); w != nullptr; w = Fl::next_window(w)) w->cursor(c);
-  Fl::flush();
-}
 
 // A phrase of the program's own as a sentence of the message window.
 std::string sentence(std::string phrase) {
@@ -35,61 +32,83 @@ std::string sentence(std::string phrase) {
   return phrase + ".";
 }
 
+const char* const fewer_rows =
+    "Choose Simple Heatmap, or keep fewer rows (the few thousand most variable genes), or "
+    "close other programs and try again.";
+
+void refuse(const std::string& data_path, const DataProblem& unfit) {
+  std::fprintf(stderr, "data file %s %s; %s\n", data_path.c_str(), unfit.what.c_str(),
+               unfit.fix.c_str());
+  show_failure_window(
+      {no_heat_map, data_path, "The data file " + unfit.what + ".", {}, sentence(unfit.fix)});
+}
+
+// R runs while the windows go on working; the window the command came from
+// takes no other command meanwhile, and says so by its grey and its cursor.
+void set_busy(Fl_Window* from, bool busy) {
+  if (from == nullptr) return;
+  if (busy)
+    from->deactivate();
+  else
+    from->activate();
+  from->cursor(busy ? FL_CURSOR_WAIT : FL_CURSOR_DEFAULT);
+  Fl::flush();
+}
+
 }  // namespace
 
 std::string display_path(const std::string& data_path) { return data_path + ".jpg"; }
 
-std::string r_run_problem(int status) {
-  char line[160];
-  if (status == -1) {
-    std::snprintf(line, sizeof line, "could not start the command shell to run Rscript temp.R");
-  } else if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-    return {};
-  } else if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
-    std::snprintf(
-        line, sizeof line,
-        "Rscript not found (status 127): install R so that Rscript is on the search path");
-  } else if (WIFEXITED(status)) {
-    std::snprintf(line, sizeof line,
-                  "Rscript temp.R failed with status %d; no new heat map was made",
-                  WEXITSTATUS(status));
-  } else {
-    std::snprintf(line, sizeof line,
-                  "Rscript temp.R was stopped by signal %d; no new heat map was made",
-                  WTERMSIG(status));
-  }
-  return line;
+std::string r_run_problem(const ShellRun& run) {
+  const char* const none = "; no new heat map was made";
+  const int status = run.status, sig = signal_of(status);
+  if (run.stopped == Stopped::by_user)
+    return std::string("Rscript temp.R was stopped at the user's request") + none;
+  if (run.stopped == Stopped::low_memory)
+    return std::string("Rscript temp.R was stopped: this computer was running out of memory") +
+           none;
+  if (!run.not_run.empty()) return run.not_run + " (Rscript temp.R)" + none;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
+    return "Rscript not found (status 127): install R so that Rscript is on the search path";
+  if (sig != 0) return "Rscript temp.R was stopped by signal " + std::to_string(sig) + none;
+  return "Rscript temp.R failed with status " + std::to_string(WEXITSTATUS(status)) + none;
 }
 
 Failure r_failure(const std::string& data_path, const ShellRun& run) {
   Failure f{no_heat_map, data_path, {}, {}, {}};
-  const int status = run.status;
-  if (status == -1) {
-    f.reason = "The command shell could not be started to run R.";
+  const int status = run.status, sig = signal_of(status);
+  if (run.stopped == Stopped::by_user) {
+    f.reason = "The run of R was stopped at your request.";
+    f.hint = "The pictures made before from this data file are as they were.";
+  } else if (run.stopped == Stopped::low_memory) {
+    f.reason = "R was stopped: it needed more memory than this computer has free.";
+    f.hint = fewer_rows;
+  } else if (!run.not_run.empty()) {
+    f.reason = "R could not be run: " + run.not_run + ".";
   } else if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
     f.reason = "Rscript was not found (status 127).";
     f.hint = "Install R (Debian: r-base-core) so that Rscript is on the search path.";
-  } else if (WIFEXITED(status)) {
+  } else if (sig != 0) {
+    f.reason =
+        "R was stopped by signal " + std::to_string(sig) + " (" + strsignal(sig) + ").";
+    if (sig == SIGKILL) f.hint = "It may have run out of memory. " + std::string(fewer_rows);
+  } else {
     f.reason = "R stopped with an error (status " + std::to_string(WEXITSTATUS(status)) + "):";
     f.r_lines = r_error_lines(run.err_tail);
     f.hint = r_error_hint(run.err_tail);
-  } else {
-    f.reason = "R was stopped by signal " + std::to_string(WTERMSIG(status)) + " (" +
-               strsignal(WTERMSIG(status)) + ").";
-    if (WTERMSIG(status) == SIGKILL)
-      f.hint = "It may have run out of memory: try a smaller table, or Simple Heatmap.";
   }
   return f;
 }
 
-void create_heatmap(const std::string& data_path) {
-  if (const DataProblem unfit = data_file_problem(data_path, heatmap2 == 1)) {
-    std::fprintf(stderr, "data file %s %s; %s\n", data_path.c_str(), unfit.what.c_str(),
-                 unfit.fix.c_str());
-    show_failure_window(
-        {no_heat_map, data_path, "The data file " + unfit.what + ".", {}, sentence(unfit.fix)});
-    return;
-  }
+void create_heatmap(const std::string& data_path, Fl_Window* from) {
+  static bool running = false;  // one run of R at a time
+  if (running) return;
+  const bool clustered = heatmap2 == 1;
+  TableShape shape;
+  DataProblem unfit = data_file_problem(data_path, clustered, &shape);
+  if (!unfit) unfit = memory_problem(shape, clustered, platform::memory());
+  if (unfit) return refuse(data_path, unfit);
   const std::string not_written = write_r_script(data_path);
   if (!not_written.empty()) {
     show_failure_window({no_heat_map,
@@ -102,21 +121,38 @@ void create_heatmap(const std::string& data_path) {
     return;
   }
 
-  set_cursor_everywhere(FL_CURSOR_WAIT);
-  const ShellRun run = run_passing_stderr("Rscript temp.R");
-  set_cursor_everywhere(FL_CURSOR_DEFAULT);
+  const std::vector<KeptPicture> kept =
+      keep_pictures({saved_picture_path(data_path), display_path(data_path)});
+  const RunInfo info{data_path, shape, clustered,
+                     estimate_run(shape.rows, shape.columns, clustered).seconds};
+  RunWatch watch;
+  bool shown = false;
+  watch.tick = [&](double elapsed) {
+    if (elapsed < 1) return;  // a short run needs no window of its own
+    if (!shown) show_progress_window(info);
+    shown = true;
+    update_progress_window(elapsed);
+  };
+  running = true;
+  set_busy(from, true);
+  const ShellRun run = run_passing_stderr("Rscript temp.R", watch);
+  close_progress_window();
+  set_busy(from, false);
+  running = false;
 
   // After a failed run, a picture on disk is an older one: never show it as new.
-  const std::string problem = r_run_problem(run.status);
+  const std::string problem = r_run_problem(run);
   if (!problem.empty()) {
+    restore_pictures(kept);
     std::fprintf(stderr, "%s\n", problem.c_str());
     show_failure_window(r_failure(data_path, run));
     return;
   }
+  drop_kept_pictures(kept);
   show_image_window(display_path(data_path));
 }
 
-void Butt_CB(Fl_Widget*, void*) {
+void Butt_CB(Fl_Widget* w, void*) {
   Fl_Native_File_Chooser chooser;
   chooser.type(Fl_Native_File_Chooser::BROWSE_FILE);
   chooser.directory("./");
@@ -134,5 +170,5 @@ void Butt_CB(Fl_Widget*, void*) {
   const char* chosen = chooser.filename();
   if (chosen == nullptr) return;  // a chooser that reports a pick without a name
   std::fprintf(stderr, "Filename was '%s'\n", chosen);
-  create_heatmap(chosen);
+  create_heatmap(chosen, w != nullptr ? w->window() : nullptr);
 }

@@ -8,21 +8,25 @@
 #include "viewer/message.h"
 
 class Fl_Widget;
+class Fl_Window;
 
 // Callback of the Create New Heatmap button.
 void Butt_CB(Fl_Widget*, void*);
 
-// Everything after the chooser: checks the data file, writes `temp.R` for
-// `data_path`, runs R, and opens a viewer on the new display picture, or a
-// message saying why there is none.
-void create_heatmap(const std::string& data_path);
+// Everything after the chooser: checks the data file and that this machine
+// can hold its heat map, writes `temp.R` for `data_path`, runs R while the
+// windows go on working (`from`, the window the command came from, greyed
+// meanwhile; a progress window once R takes a while), and opens a viewer on
+// the new display picture, or a message saying why there is none. A run that
+// does not succeed leaves the pictures from before it in place.
+void create_heatmap(const std::string& data_path, Fl_Window* from = nullptr);
 
 // The display picture R makes for a data file: the path with ".jpg" added.
 std::string display_path(const std::string& data_path);
 
-// The diagnostic line for a finished "Rscript temp.R", given the status
-// that system() returned; empty when R succeeded.
-std::string r_run_problem(int status);
+// The diagnostic line for a finished "Rscript temp.R"; empty when R
+// succeeded.
+std::string r_run_problem(const ShellRun& run);
 
 // The message for a run of R on `data_path` that made no heat map: what
 // happened, R's error and a hint.

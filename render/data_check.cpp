@@ -19,7 +19,7 @@ using Fields = std::vector<std::string>;
 // One line split as R's scan does with sep = "": quoted fields end at their
 // closing quote, a quote inside an unquoted field is an ordinary character,
 // and # outside quotes ends the line. False when a quote is still open at
-// the line's end: such a field goes on in the next line, which R judges.
+// the line's end: R would go on reading that field in the next line.
 bool split_fields(const std::string& line, Fields& fields) {
   fields.clear();
   const size_t n = line.size();
@@ -171,7 +171,7 @@ bool utf8_locale() {
 
 }  // namespace
 
-DataProblem data_table_problem(const std::string& input, bool clustered) {
+DataProblem data_table_problem(const std::string& input, bool clustered, TableShape* shape) {
   if (DataProblem p = utf16_or_binary(input)) return p;
   // R skips a UTF-8 byte-order mark's bytes into the first name, harmlessly.
   std::istringstream in(input.compare(0, 3, "\xef\xbb\xbf") == 0 ? input.substr(3) : input);
@@ -184,7 +184,11 @@ DataProblem data_table_problem(const std::string& input, bool clustered) {
   for (std::string line; std::getline(in, line);) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!split_fields(line, fields)) return {};  // a quote that spans lines
+    if (!split_fields(line, fields))
+      return {"has a quote that its line leaves open: line " + std::to_string(number) +
+                  " is " + shown(line),
+              "close the quote, or remove it; otherwise R reads the lines after it as part of "
+              "one name"};
     if (fields.empty()) continue;
     const size_t start = line.find_first_not_of(" \t");
     if (line[start] == '!')
@@ -226,6 +230,8 @@ DataProblem data_table_problem(const std::string& input, bool clustered) {
       row_without_number = "line " + std::to_string(number) + " (" + fields[0] + ")";
   }
 
+  if (shape != nullptr)
+    *shape = {rows, header.empty() ? 0 : static_cast<long>(header.size()) - 1};
   // Fewer than two rows or columns are R's to report.
   if (!clustered || rows < 2 || header.size() < 3) return {};
   if (!row_without_number.empty())
@@ -272,7 +278,7 @@ bool valid_utf8(const std::string& text) {
   return true;
 }
 
-DataProblem data_file_problem(const std::string& path, bool clustered) {
+DataProblem data_file_problem(const std::string& path, bool clustered, TableShape* shape) {
   if (utf8_locale() && !valid_utf8(path))
     return {"has a name that is not valid UTF-8, which R cannot use in a UTF-8 locale",
             "rename it, using letters R can read"};
@@ -282,5 +288,5 @@ DataProblem data_file_problem(const std::string& path, bool clustered) {
             "check that the file is still there and that you may read it"};
   std::ostringstream text;
   text << in.rdbuf();
-  return data_table_problem(text.str(), clustered);
+  return data_table_problem(text.str(), clustered, shape);
 }

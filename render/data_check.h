@@ -13,6 +13,13 @@ struct DataProblem {
   explicit operator bool() const { return !what.empty(); }
 };
 
+// The size of a table that reads well: its data lines, and its columns
+// after the row names.
+struct TableShape {
+  long rows = 0;
+  long columns = 0;
+};
+
 // Reads the table text as R's read.table(header = TRUE, sep = "") does:
 // fields split on runs of blanks and tabs, ' and " quote a field (a
 // backslash escapes inside), # outside quotes starts a comment, blank lines
@@ -20,13 +27,16 @@ struct DataProblem {
 // comma- or semicolon-separated, decimal commas, GEO series-matrix notes),
 // a header without a name for the row-name column, ragged rows and cells
 // that are not numbers. For a `clustered` heat map also infinite values
-// and rows or columns without a number, which clustering cannot use. What
-// goes beyond that reading (a quote spanning lines) is left to R.
-DataProblem data_table_problem(const std::string& text, bool clustered);
+// and rows or columns without a number, which clustering cannot use, and a
+// quote its line leaves open (R would read on into the next lines). When
+// nothing is found, `shape` (if given) gets the table's size.
+DataProblem data_table_problem(const std::string& text, bool clustered,
+                               TableShape* shape = nullptr);
 
 // The same for a file, including one that cannot be read, or whose name R
 // cannot use: in a UTF-8 locale R rejects a name that is not valid UTF-8.
-DataProblem data_file_problem(const std::string& path, bool clustered);
+DataProblem data_file_problem(const std::string& path, bool clustered,
+                              TableShape* shape = nullptr);
 
 // Whether the bytes are well-formed UTF-8 (no overlong forms or surrogates).
 bool valid_utf8(const std::string& text);

@@ -1,7 +1,9 @@
-// Running R through the command shell with its standard error passed through
-// to the program's, and R's error read out of it for a person.
+// Running R through the command shell while the windows go on working, with
+// its standard error passed through to the program's, and R's error read
+// out of it for a person.
 #include "render/r_run.h"
 
+#include <FL/Fl.H>
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -9,13 +11,37 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstring>
 #include <sstream>
+
+#include "platform/process.h"
 
 extern char** environ;
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 const size_t tail_limit = 16 * 1024;
+const double grace_seconds = 2.0;  // between TERM and KILL
+
+// The process group of the command being run, for the signal handlers, and
+// the pipe that tells the event loop the shell has ended.
+volatile sig_atomic_t running_group = 0;
+int ended_pipe[2] = {-1, -1};
+Stopped stop_asked = Stopped::no;
+
+void forward_signal(int sig) {
+  if (running_group > 0) kill(-running_group, sig);
+}
+
+void note_child_ended(int) {
+  const int saved = errno;
+  if (write(ended_pipe[1], "x", 1) < 0) {
+  }  // a full pipe has said it already
+  errno = saved;
+}
 
 // Writes all of `n` bytes to standard error; a closed or full terminal
 // must not stop the passing on, so failures are dropped.
@@ -29,23 +55,60 @@ void pass_on(const char* data, ssize_t n) {
   }
 }
 
-// Reads the pipe to its end, passing every byte on and keeping the last
-// whole lines.
-std::string pass_through(int fd) {
+struct Reading {
+  int fd;
   std::string tail;
+  bool open = true;
+};
+
+// Reads what the pipe holds now, passing every byte on and keeping the last
+// whole lines; marks the pipe closed at its end.
+void read_available(Reading& r) {
   char buf[8192];
   for (;;) {
-    const ssize_t n = read(fd, buf, sizeof buf);
+    const ssize_t n = read(r.fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) r.open = false;
+    if (n <= 0) return;
     pass_on(buf, n);
-    tail.append(buf, static_cast<size_t>(n));
-    if (tail.size() > 2 * tail_limit) {
-      const size_t cut = tail.find('\n', tail.size() - tail_limit);
-      tail.erase(0, cut == std::string::npos ? tail.size() - tail_limit : cut + 1);
+    r.tail.append(buf, static_cast<size_t>(n));
+    if (r.tail.size() > 2 * tail_limit) {
+      const size_t cut = r.tail.find('\n', r.tail.size() - tail_limit);
+      r.tail.erase(0, cut == std::string::npos ? r.tail.size() - tail_limit : cut + 1);
     }
   }
-  return tail;
+}
+
+void on_stderr(int, void* data) {
+  Reading& r = *static_cast<Reading*>(data);
+  read_available(r);
+  if (!r.open) Fl::remove_fd(r.fd);
+}
+
+void on_ended(int fd, void*) {
+  char buf[64];
+  while (read(fd, buf, sizeof buf) > 0) {
+  }
+}
+
+// The program's environment with R's messages asked for in English.
+std::vector<char*> english_environment(std::vector<std::string>& store) {
+  for (char** e = environ; *e != nullptr; ++e)
+    if (std::strncmp(*e, "LANGUAGE=", 9) != 0) store.push_back(*e);
+  store.push_back("LANGUAGE=en");
+  std::vector<char*> env;
+  for (std::string& s : store) env.push_back(s.data());
+  env.push_back(nullptr);
+  return env;
+}
+
+// Whether a process of the group still lives. Its members whose shell has
+// ended are the program's own children (see adopt_orphans) and are waited
+// for here, so that a dead one does not count.
+bool group_alive(pid_t group) {
+  while (waitpid(-group, nullptr, WNOHANG) > 0) {
+  }
+  return kill(-group, 0) == 0 || errno == EPERM;
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -62,60 +125,168 @@ bool starts_with(const std::string& s, const char* prefix) { return s.rfind(pref
 
 }  // namespace
 
-ShellRun run_passing_stderr(const std::string& command) {
-  ShellRun run{-1, {}};
-  int fds[2];
-  if (pipe(fds) != 0) return run;
-  fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-  fcntl(fds[1], F_SETFD, FD_CLOEXEC);  // the copy on the child's fd 2 stays open
+bool RunWatch::memory_is_low(const platform::Memory& m) {
+  return m.total > 0 && m.available < m.total / 20;
+}
 
-  // As system() waits: SIGINT and SIGQUIT ignored and SIGCHLD blocked
-  // here, their usual handling in the child. SIGPIPE is ignored as well,
-  // so that a standard error whose reader has gone cannot end the program.
-  struct sigaction ignore = {}, old_int, old_quit, old_pipe;
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGINT, &ignore, &old_int);
-  sigaction(SIGQUIT, &ignore, &old_quit);
-  sigaction(SIGPIPE, &ignore, &old_pipe);
-  sigset_t chld, old_mask;
+void stop_running_command() {
+  if (running_group > 0 && stop_asked == Stopped::no) stop_asked = Stopped::by_user;
+}
+
+int signal_of(int status) {
+  if (status == -1) return 0;
+  if (WIFSIGNALED(status)) return WTERMSIG(status);
+  if (WIFEXITED(status) && WEXITSTATUS(status) > 128 && WEXITSTATUS(status) < 128 + NSIG)
+    return WEXITSTATUS(status) - 128;
+  return 0;
+}
+
+ShellRun run_passing_stderr(const std::string& command, const RunWatch& watch) {
+  ShellRun run;
+  platform::adopt_orphans();
+  if (running_group != 0) {
+    run.not_run = "another run of R is under way";
+    return run;
+  }
+  int err_pipe[2];
+  if (pipe(err_pipe) != 0) {
+    run.not_run = std::string("could not make a pipe: ") + std::strerror(errno);
+    return run;
+  }
+  if (pipe(ended_pipe) != 0) {
+    run.not_run = std::string("could not make a pipe: ") + std::strerror(errno);
+    close(err_pipe[0]);
+    close(err_pipe[1]);
+    return run;
+  }
+  for (int fd : {err_pipe[0], err_pipe[1], ended_pipe[0], ended_pipe[1]})
+    fcntl(fd, F_SETFD, FD_CLOEXEC);  // the copy on the child's fd 2 stays open
+  for (int fd : {err_pipe[0], ended_pipe[0], ended_pipe[1]})
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+
+  // SIGINT and SIGQUIT from the terminal are passed to the command, which
+  // no longer shares the terminal's process group; where the program was
+  // started with them ignored, the command ignores them too, as under
+  // system(). SIGCHLD gets a handler of its own, even where the program was
+  // started with it ignored (where waitpid would find no child).
+  struct sigaction forward = {}, ended = {}, old_int, old_quit, old_chld;
+  forward.sa_handler = forward_signal;
+  forward.sa_flags = SA_RESTART;
+  sigemptyset(&forward.sa_mask);
+  ended.sa_handler = note_child_ended;
+  ended.sa_flags = SA_RESTART | SA_NOCLDSTOP;
+  sigemptyset(&ended.sa_mask);
+  sigaction(SIGINT, nullptr, &old_int);
+  sigaction(SIGQUIT, nullptr, &old_quit);
+  const bool pass_int = old_int.sa_handler != SIG_IGN, pass_quit = old_quit.sa_handler != SIG_IGN;
+  if (pass_int) sigaction(SIGINT, &forward, nullptr);
+  if (pass_quit) sigaction(SIGQUIT, &forward, nullptr);
+  sigaction(SIGCHLD, &ended, &old_chld);
+  sigset_t chld, terminal, old_mask;
   sigemptyset(&chld);
   sigaddset(&chld, SIGCHLD);
-  sigprocmask(SIG_BLOCK, &chld, &old_mask);
+  sigprocmask(SIG_UNBLOCK, &chld, &old_mask);
+  // Held until the handler knows where to send them.
+  sigemptyset(&terminal);
+  sigaddset(&terminal, SIGINT);
+  sigaddset(&terminal, SIGQUIT);
+  sigprocmask(SIG_BLOCK, &terminal, nullptr);
 
+  // The child starts with the usual handling of every signal the program
+  // ignores or catches.
   sigset_t defaults;
   sigemptyset(&defaults);
-  if (old_int.sa_handler != SIG_IGN) sigaddset(&defaults, SIGINT);
-  if (old_quit.sa_handler != SIG_IGN) sigaddset(&defaults, SIGQUIT);
-  if (old_pipe.sa_handler != SIG_IGN) sigaddset(&defaults, SIGPIPE);
+  for (int sig : {SIGPIPE, SIGCHLD}) sigaddset(&defaults, sig);
+  if (pass_int) sigaddset(&defaults, SIGINT);
+  if (pass_quit) sigaddset(&defaults, SIGQUIT);
+  sigset_t child_mask = old_mask;
+  for (int sig : {SIGINT, SIGQUIT, SIGCHLD}) sigdelset(&child_mask, sig);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setsigmask(&attr, &old_mask);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  posix_spawnattr_setsigmask(&attr, &child_mask);
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr,
+                           POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, err_pipe[1], STDERR_FILENO);
 
   std::string sh = "sh", c = "-c", line = command;
   char* argv[] = {sh.data(), c.data(), line.data(), nullptr};
+  std::vector<std::string> env_store;
+  std::vector<char*> env = english_environment(env_store);
   pid_t pid;
-  const int spawned = posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, environ);
-  close(fds[1]);
-  if (spawned == 0) {
-    run.err_tail = pass_through(fds[0]);
-    int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  const int spawned = posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, env.data());
+  close(err_pipe[1]);
+  Reading reading{err_pipe[0], {}, true};
+  if (spawned != 0) {
+    run.not_run = std::string("could not start /bin/sh: ") + std::strerror(spawned);
+  } else {
+    running_group = pid;
+    sigprocmask(SIG_UNBLOCK, &terminal, nullptr);
+    stop_asked = Stopped::no;
+    Fl::add_fd(reading.fd, FL_READ, on_stderr, &reading);
+    Fl::add_fd(ended_pipe[0], FL_READ, on_ended, nullptr);
+    const Clock::time_point start = Clock::now();
+    Clock::time_point term_sent, last_memory_check = start;
+    bool ended = false, killed = false;
+    int status = 0;
+    const auto since_term = [&] {
+      return std::chrono::duration<double>(Clock::now() - term_sent).count();
+    };
+    // What was asked to stop must be gone before the caller tidies up, so
+    // then the loop also waits for the rest of the group, for a while.
+    while (!ended ||
+           (run.stopped != Stopped::no && group_alive(pid) && since_term() < grace_seconds + 1)) {
+      Fl::wait(0.25);
+      const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+      if (!ended) {
+        const pid_t w = waitpid(pid, &status, WNOHANG);
+        if (w == pid) {
+          ended = true;
+          run.status = status;
+        } else if (w < 0 && errno != EINTR) {
+          ended = true;
+          run.not_run = std::string("could not wait for R: ") + std::strerror(errno);
+        }
+      }
+      if (run.stopped == Stopped::no && !ended) {
+        if (Clock::now() - last_memory_check > std::chrono::milliseconds(500)) {
+          last_memory_check = Clock::now();
+          if (watch.memory_low && watch.memory_low()) stop_asked = Stopped::low_memory;
+        }
+        if (stop_asked != Stopped::no) {
+          run.stopped = stop_asked;
+          term_sent = Clock::now();
+          kill(-pid, SIGTERM);
+        }
+      }
+      if (run.stopped != Stopped::no && !killed && since_term() > grace_seconds) {
+        kill(-pid, SIGKILL);
+        killed = true;
+      }
+      if (watch.tick) watch.tick(elapsed);
     }
-    run.status = status;
+    // The shell has ended: take what its pipe holds now, but do not wait
+    // for a process it left behind to close it.
+    if (reading.open) {
+      Fl::remove_fd(reading.fd);
+      read_available(reading);
+    }
+    Fl::remove_fd(ended_pipe[0]);
+    running_group = 0;
+    run.err_tail = reading.tail;
   }
-  close(fds[0]);
+  close(err_pipe[0]);
+  close(ended_pipe[0]);
+  close(ended_pipe[1]);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
 
   sigaction(SIGINT, &old_int, nullptr);
   sigaction(SIGQUIT, &old_quit, nullptr);
-  sigaction(SIGPIPE, &old_pipe, nullptr);
+  sigaction(SIGCHLD, &old_chld, nullptr);
   sigprocmask(SIG_SETMASK, &old_mask, nullptr);
   return run;
 }
@@ -151,9 +322,18 @@ std::string r_error_hint(const std::string& err) {
   if (has("must have at least 2 rows and 2 columns"))
     return "The table has fewer than two rows or two numeric columns, or its fields are "
            "separated by something other than blanks or tabs.";
-  if (has("more columns than column names") || (has(" did not have ") && has(" elements")))
+  if (has("more columns than column names"))
     return "A line has more fields than the header: is there a title or a note above the "
            "header, or a name with a blank that is not quoted?";
+  // R's count of fields comes from the widest of the first lines; a quote
+  // left open runs on to the end of the file.
+  if (has(" did not have ") && has(" elements")) {
+    if (has("EOF within quoted string") || has("incomplete final line found by readTableHeader"))
+      return "A quote (' or \") that opens a name or a value is never closed, so R read the "
+             "lines after it as one field: close the quote, or remove it.";
+    return "A line has fewer fields than the widest of the table's first lines: write NA in "
+           "empty cells, and quote names that hold blanks.";
+  }
   if (has("NA/NaN/Inf in foreign function call"))
     return "A row or column has no usable numbers, or a value is infinite, which clustering "
            "cannot use: remove it, or choose Simple Heatmap.";

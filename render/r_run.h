@@ -1,20 +1,52 @@
-// Running R through the command shell with its standard error passed through
-// to the program's, and R's error read out of it for a person.
+// Running R through the command shell while the windows go on working, with
+// its standard error passed through to the program's, and R's error read
+// out of it for a person.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/memory.h"
+
+// Why the program ended a command before it ended by itself.
+enum class Stopped { no, by_user, low_memory };
+
 struct ShellRun {
-  int status;            // as system() returns it
-  std::string err_tail;  // the last lines the command wrote to standard error
+  int status = -1;            // as waitpid gives it; -1 when there is none
+  std::string err_tail;       // the last lines the command wrote to standard error
+  Stopped stopped = Stopped::no;
+  std::string not_run;        // why the command could not be started or waited for
 };
 
-// Runs `command` through /bin/sh and waits for it as system() does: the
-// same status, and SIGINT and SIGQUIT do not end the program meanwhile.
-// Every byte the command writes to standard error reaches the program's
-// own, in order, as it comes; the last lines of it are kept as well.
-ShellRun run_passing_stderr(const std::string& command);
+// What the caller is told, and asked, while the command runs.
+struct RunWatch {
+  // Called about four times a second with the seconds since the start.
+  std::function<void(double)> tick;
+  // Asked twice a second; true stops the command before the machine swaps.
+  std::function<bool()> memory_low = [] { return memory_is_low(platform::memory()); };
+
+  // Free memory below a twentieth of the machine's.
+  static bool memory_is_low(const platform::Memory& m);
+};
+
+// Runs `command` through /bin/sh in a process group of its own and waits for
+// the shell to end, keeping the toolkit's events flowing meanwhile. The
+// status is system()'s; SIGINT and SIGQUIT go to the command, not the
+// program. Every byte the command writes to standard error reaches the
+// program's own, in order, as it comes; the last lines are kept as well.
+// R's messages are asked for in English, the language of the program's
+// windows and hints. A process left behind holding standard error does not
+// hold the program. One command at a time.
+ShellRun run_passing_stderr(const std::string& command, const RunWatch& watch = {});
+
+// Asks the running command to stop (TERM to its whole group, KILL after a
+// short grace); for a callback while run_passing_stderr waits.
+void stop_running_command();
+
+// The signal that ended a command: its own, or the one a shell reports as
+// an exit status of 128 + n; 0 for none.
+int signal_of(int status);
 
 // R's error in its output: from the last line that begins with "Error" on,
 // at most `max_lines`, without R's "Calls:" and "Execution halted" lines;

@@ -22,6 +22,9 @@ std::string plot_line() {
   return "heatmap(genexp, Rowv=NA, Colv=NA, " + ramp;
 }
 
+// PNG wins over JPEG; TIFF when neither box is checked.
+const char* saved_extension() { return ping == 1 ? ".png" : jpg == 1 ? ".jpg" : ".tif"; }
+
 }  // namespace
 
 std::string quote_for_r(const std::string& path) {
@@ -34,10 +37,13 @@ std::string quote_for_r(const std::string& path) {
   return out;
 }
 
+std::string saved_picture_path(const std::string& data_path) {
+  return data_path + saved_extension();
+}
+
 std::string r_script_text(const std::string& data_path) {
   const std::string p = quote_for_r(data_path);
-  // PNG wins over JPEG; TIFF when neither box is checked.
-  const char* ext = ping == 1 ? ".png" : jpg == 1 ? ".jpg" : ".tif";
+  const char* ext = saved_extension();
   const char* device = ping == 1 ? "png" : jpg == 1 ? "jpeg" : "tiff";
   const std::string plot = plot_line();
 

@@ -8,6 +8,10 @@
 // double quotes escaped; every other byte is kept.
 std::string quote_for_r(const std::string& path);
 
+// The picture in the chosen save format that the script makes for
+// `data_path`: the path with ".png", ".jpg" or ".tif" added.
+std::string saved_picture_path(const std::string& data_path);
+
 // The whole script for `data_path`, from the current option state.
 std::string r_script_text(const std::string& data_path);
 

@@ -26,7 +26,9 @@ TEST(DataTableProblem, ReadsTheTableAsRDoes) {
        ""},
       {"comments", "# made by hand\ngene s1 s2\ng1 1 2 # checked\ng2 2 1\n", true, "", ""},
       {"a UTF-8 byte-order mark", "\xef\xbb\xbfgene s1 s2\ng1 1 2\ng2 2 1\n", true, "", ""},
-      {"a quote spanning lines", "gene s1\n\"g\n1\" 1\n", true, "", ""},
+      // R would read on to the next quote, rows and all, into one name.
+      {"a quote its line leaves open", "gene s1\n\"g\n1\" 1\n", true,
+       "has a quote that its line leaves open: line 2 is '\"g'", "close the quote"},
       {"a missing value here and there", "gene s1 s2\ng1 NA 2\ng2 1 NaN\n", true, "", ""},
       {"simple: an infinite value", "gene s1 s2\ng1 1 Inf\ng2 2 1\n", false, "", ""},
       {"simple: a row of NA", "gene s1 s2\ng1 NA NA\ng2 2 1\ng3 1 1\n", false, "", ""},
@@ -98,6 +100,13 @@ TEST(DataTableProblem, ReadsTheTableAsRDoes) {
     EXPECT_EQ(p.what, c.what);
     EXPECT_NE(p.fix.find(c.fix), std::string::npos) << p.fix;
   }
+}
+
+TEST(DataTableProblem, CountsTheRowsAndColumnsOfATableThatReadsWell) {
+  TableShape shape;
+  EXPECT_FALSE(data_table_problem("# note\ngene s1 s2 s3\ng1 1 2 3\n\ng2 3 2 1\r\n", true, &shape));
+  EXPECT_EQ(shape.rows, 2);
+  EXPECT_EQ(shape.columns, 3);
 }
 
 TEST(DataFileProblem, NamesAFileThatCannotBeRead) {

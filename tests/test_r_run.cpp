@@ -1,16 +1,22 @@
 // Running R with its standard error passed through: the status system()
-// would give, every byte on the program's own standard error, the signals a
-// waiting program must survive, and R's error and hint read out of it.
+// would give, every byte on the program's own standard error, the events
+// and signals a waiting program must handle, stopping, and R's error and
+// hint read out of it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "harness/gui.h"
 #include "render/r_run.h"
+
+// Last: the toolkit's X11 headers define macros that clash with the test
+// framework's names.
+#include <FL/Fl.H>
 
 namespace {
 
@@ -62,15 +68,110 @@ TEST(RunPassingStderr, GivesSystemsStatusAndPassesEveryByteOn) {
   }
 }
 
-TEST(RunPassingStderr, TheWaitingProgramIgnoresSigintAndSigquit) {
-  const auto [run, err] =
-      run_capturing_stderr("kill -INT $PPID; kill -QUIT $PPID; sleep 0.2; echo survived >&2");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(err, "survived\n");
+TEST(RunPassingStderr, TheWaitingProgramPassesSigintAndSigquitOn) {
+  // As from a terminal, where R no longer shares the program's process
+  // group. (The command is one process by the time the signal comes: dash
+  // can lose a signal that arrives while it starts a command.)
+  // (Had the program been started with them ignored, the command would
+  // ignore them too, as under system(): the test above compares.)
+  struct sigaction before_int, before_quit;
+  sigaction(SIGINT, nullptr, &before_int);
+  sigaction(SIGQUIT, nullptr, &before_quit);
+  signal(SIGINT, SIG_DFL);
+  signal(SIGQUIT, SIG_DFL);
+  for (const char* sig : {"INT", "QUIT"}) {
+    SCOPED_TRACE(sig);
+    const auto start = std::chrono::steady_clock::now();
+    const auto [run, err] = run_capturing_stderr(std::string("(sleep 0.5; kill -") + sig +
+                                                 " $PPID) & exec sleep 5");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    EXPECT_EQ(signal_of(run.status), sig[0] == 'I' ? SIGINT : SIGQUIT) << run.status;
+    EXPECT_EQ(err, "");
+  }
   // And they are handled as before once the command has ended.
   struct sigaction now;
   sigaction(SIGINT, nullptr, &now);
   EXPECT_EQ(now.sa_handler, SIG_DFL);
+  sigaction(SIGINT, &before_int, nullptr);
+  sigaction(SIGQUIT, &before_quit, nullptr);
+}
+
+TEST(RunPassingStderr, KeepsTheToolkitsEventsFlowingAndEndsWithTheShell) {
+  // A timer of the toolkit's fires while the command runs, and the watch
+  // is told the time.
+  bool fired = false;
+  Fl::add_timeout(0.2, [](void* done) { *static_cast<bool*>(done) = true; }, &fired);
+  double last_tick = 0;
+  RunWatch watch;
+  watch.tick = [&](double elapsed) { last_tick = elapsed; };
+  // A process left behind still holds standard error: the run ends with
+  // the shell all the same.
+  const auto start = std::chrono::steady_clock::now();
+  const ShellRun run = run_passing_stderr(
+      "sleep 1; (sleep 30 &); echo done >&2; echo \"$LANGUAGE\" >&2; exit 4", watch);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_TRUE(fired);
+  EXPECT_GT(last_tick, 0.9);
+  EXPECT_EQ(run.status, W_EXITCODE(4, 0));
+  // R is asked for English whatever the program's language.
+  EXPECT_EQ(run.err_tail, "done\nen\n");
+  gui::sh("pkill -f 'sleep 30' || true");
+}
+
+TEST(RunPassingStderr, GivesTheStatusWhereSigchldWasIgnored) {
+  // As a launcher can leave it; waitpid would otherwise find no child.
+  signal(SIGCHLD, SIG_IGN);
+  const ShellRun run = run_passing_stderr("exit 5");
+  struct sigaction now;
+  sigaction(SIGCHLD, nullptr, &now);
+  signal(SIGCHLD, SIG_DFL);
+  EXPECT_EQ(run.status, W_EXITCODE(5, 0));
+  EXPECT_EQ(run.not_run, "");
+  EXPECT_EQ(now.sa_handler, SIG_IGN) << "the program's own handling was not given back";
+}
+
+TEST(RunPassingStderr, StopsTheCommandAndEverythingUnderIt) {
+  const struct {
+    const char* name;
+    const char* command;
+    bool by_user;
+  } cases[] = {
+      {"Cancel", "sleep 60 & echo $! > pid; wait", true},
+      {"Cancel, with TERM ignored", "trap '' TERM; sleep 60 & echo $! > pid; wait", true},
+      {"memory running low", "sleep 60 & echo $! > pid; wait", false},
+  };
+  gui::TempDir dir;
+  gui::ScopedCwd cwd(dir.path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunWatch watch;
+    watch.memory_low = [&] { return !c.by_user; };
+    watch.tick = [&](double elapsed) {
+      if (c.by_user && elapsed > 0.5) stop_running_command();
+    };
+    const auto start = std::chrono::steady_clock::now();
+    const ShellRun run = run_passing_stderr(c.command, watch);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+    EXPECT_EQ(run.stopped, c.by_user ? Stopped::by_user : Stopped::low_memory);
+    const pid_t child = std::atoi(gui::read_text("pid").c_str());
+    ASSERT_GT(child, 0);
+    EXPECT_NE(kill(child, 0), 0) << "a process of the command is still there: "
+                                  << gui::read_text("/proc/" + std::to_string(child) + "/stat");
+  }
+}
+
+TEST(MemoryIsLow, BelowATwentiethOfTheMachinesMemory) {
+  const struct {
+    long long total, available;
+    bool low;
+  } cases[] = {{0, 0, false}, {1000, 49, true}, {1000, 50, false}, {1000, 900, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(RunWatch::memory_is_low({c.total, c.available}), c.low) << c.available;
+  const platform::Memory m = platform::memory_from_meminfo(
+      "MemTotal:       24680656 kB\nMemFree:        24007040 kB\nMemAvailable:   "
+      "24293604 kB\n");
+  EXPECT_EQ(m.total, 24680656LL * 1024);
+  EXPECT_EQ(m.available, 24293604LL * 1024);
 }
 
 // What real R printed for the usual failures.
@@ -129,7 +230,11 @@ TEST(RErrorHint, NamesTheUsualCauses) {
       {"Error in heatmap.2(...) : \n  `x' must have at least 2 rows and 2 columns\n",
        "fewer than two rows or two numeric columns"},
       {read_table_error, "more fields than the header"},
-      {"Error in scan(...) : \n  line 6 did not have 3 elements\n", "more fields than the header"},
+      {"Error in scan(...) : \n  line 6 did not have 3 elements\n", "fewer fields"},
+      {"Error in scan(...) : \n  line 1 did not have 4 elements\nIn addition: Warning message:\n"
+       "In read.table(\"q.txt\", header = TRUE) :\n  incomplete final line found by "
+       "readTableHeader on 'q.txt'\n",
+       "never closed"},
       {"Error in hclustfun(distr) : NA/NaN/Inf in foreign function call (arg 10)\n",
        "choose Simple Heatmap"},
       {"Error in (function (side, at = NULL, ... : \n  no locations are finite\n",

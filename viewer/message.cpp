@@ -15,7 +15,10 @@ namespace {
 const int window_w = 720;
 const int margin = 20;
 const int text_w = window_w - 2 * margin;
-const size_t max_r_lines = 14;
+// Each part is cut to a few lines, so that the window and its button stay
+// on the screen whatever a path or R's output holds.
+const size_t max_lines_of_name = 3, max_lines_of_text = 6, max_r_lines = 10;
+const char* const ellipsis = "...";
 
 // A box that draws its label as plain text: paths and R's lines may hold
 // "@", which a toolkit label would take for the start of a symbol.
@@ -44,20 +47,35 @@ std::string joined(const std::vector<std::string>& lines) {
   return s;
 }
 
-// Adds a block of wrapped text at `y` in the font given; returns the y
-// below it.
+// Tabs as the blanks up to the next of every eighth column, which is how
+// a terminal shows them; the toolkit would measure a tab as one character.
+std::string tabs_expanded(const std::string& text) {
+  std::string out;
+  size_t column = 0;
+  for (char c : text) {
+    if (c == '\t') {
+      out.append(8 - column % 8, ' ');
+      column += 8 - column % 8;
+      continue;
+    }
+    out += c;
+    column = c == '\n' ? 0 : column + ((static_cast<unsigned char>(c) & 0xC0) != 0x80);
+  }
+  return out;
+}
+
+// Adds a block of wrapped text at `y` in the font given, at most
+// `max_lines` long; returns the y below it.
 int add_text(int y, const std::string& text, Fl_Font font, int size, Fl_Color colour,
-             size_t max_lines = 0, Fl_Boxtype box = FL_NO_BOX) {
+             size_t max_lines, Fl_Boxtype box = FL_NO_BOX) {
   if (text.empty()) return y;
   const int pad = box == FL_NO_BOX ? 0 : 6;
   fl_font(font, size);
-  std::vector<std::string> lines = wrap_text(text, text_w - 2 * pad, [](const std::string& s) {
+  const auto measure = [](const std::string& s) {
     return static_cast<int>(fl_width(s.c_str(), static_cast<int>(s.size())) + 0.5);
-  });
-  if (max_lines > 0 && lines.size() > max_lines) {
-    lines.resize(max_lines);
-    lines.back() = "...";
-  }
+  };
+  std::vector<std::string> lines = wrap_text(tabs_expanded(text), text_w - 2 * pad, measure);
+  if (lines.size() > max_lines) lines = cut_to(lines, max_lines, text_w - 2 * pad, measure);
   const int h = static_cast<int>(lines.size()) * fl_height() + 2 * pad;
   if (box != FL_NO_BOX) {
     Fl_Box* frame = new Fl_Box(box, margin, y, text_w, h, nullptr);
@@ -73,6 +91,20 @@ int add_text(int y, const std::string& text, Fl_Font font, int size, Fl_Color co
 void close_callback(Fl_Widget* w, void*) { w->window()->hide(); }
 
 }  // namespace
+
+std::vector<std::string> cut_to(std::vector<std::string> lines, size_t max_lines, int width,
+                                const std::function<int(const std::string&)>& measure) {
+  if (lines.size() <= max_lines) return lines;
+  lines.resize(max_lines);
+  std::string& last = lines.back();
+  while (!last.empty() && measure(last + ellipsis) > width) {
+    size_t end = last.size() - 1;
+    while (end > 0 && (static_cast<unsigned char>(last[end]) & 0xC0) == 0x80) --end;
+    last.erase(end);
+  }
+  last += ellipsis;
+  return lines;
+}
 
 std::vector<std::string> wrap_text(const std::string& text, int width,
                                    const std::function<int(const std::string&)>& measure) {
@@ -119,11 +151,11 @@ void show_failure_window(const Failure& f) {
   window->copy_label(f.heading.c_str());
   window->resizable(nullptr);  // sized to the text below, children staying put
   int y = margin;
-  y = add_text(y, f.heading, FL_HELVETICA_BOLD, 20, FL_BLACK);
-  y = add_text(y, f.file, FL_HELVETICA, 14, FL_DARK3);
-  y = add_text(y, f.reason, FL_HELVETICA, 14, FL_BLACK);
+  y = add_text(y, f.heading, FL_HELVETICA_BOLD, 20, FL_BLACK, max_lines_of_name);
+  y = add_text(y, f.file, FL_HELVETICA, 14, FL_DARK3, max_lines_of_name);
+  y = add_text(y, f.reason, FL_HELVETICA, 14, FL_BLACK, max_lines_of_text);
   y = add_text(y, joined(f.r_lines), FL_COURIER, 13, FL_BLACK, max_r_lines, FL_DOWN_BOX);
-  y = add_text(y, f.hint, FL_HELVETICA_BOLD, 14, FL_BLACK);
+  y = add_text(y, f.hint, FL_HELVETICA_BOLD, 14, FL_BLACK, max_lines_of_text);
   Fl_Return_Button* close = new Fl_Return_Button(window_w - margin - 100, y, 100, 28, "Close");
   close->callback(close_callback);
   window->size(window_w, y + 28 + margin);

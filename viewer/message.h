@@ -15,7 +15,8 @@ struct Failure {
 };
 
 // Opens one more window saying `failure`. Every text is shown as it is
-// (no label symbols), wrapped to the window's width.
+// (no label symbols, tabs as blanks), wrapped to the window's width, and
+// cut to a few lines where it is long.
 void show_failure_window(const Failure& failure);
 
 // `text` broken into lines no wider than `width` by `measure`: at its line
@@ -23,3 +24,8 @@ void show_failure_window(const Failure& failure);
 // never inside a UTF-8 character.
 std::vector<std::string> wrap_text(const std::string& text, int width,
                                    const std::function<int(const std::string&)>& measure);
+
+// The first `max_lines` of `lines`, the last of them ending in "..." within
+// `width`, when there are more.
+std::vector<std::string> cut_to(std::vector<std::string> lines, size_t max_lines, int width,
+                                const std::function<int(const std::string&)>& measure);

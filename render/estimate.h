@@ -1,0 +1,30 @@
+// What R needs to draw a heat map of a table of a given size, memory and
+// time, from figures measured with this program's own script, and the
+// refusal of a table that this machine's memory cannot hold.
+#pragma once
+
+#include <string>
+
+#include "platform/memory.h"
+#include "render/data_check.h"
+
+struct RunEstimate {
+  long long bytes;  // R's peak memory
+  double seconds;
+};
+
+// For `rows` genes by `columns` samples; clustering grows with the square of
+// the rows (the distances between every two of them).
+RunEstimate estimate_run(long rows, long columns, bool clustered);
+
+// The refusal of a table whose heat map needs more memory than `memory`
+// has free; none when it fits, or when the platform cannot tell.
+DataProblem memory_problem(const TableShape& shape, bool clustered,
+                           const platform::Memory& memory);
+
+// "a few seconds", "about 40 seconds", "about 2 minutes", "about 3 hours".
+std::string about_duration(double seconds);
+// "850 MB", "6.3 GB".
+std::string memory_text(long long bytes);
+// 60000 as "60,000".
+std::string with_thousands(long n);

@@ -1,0 +1,29 @@
+// The pictures a run of R is about to replace, moved aside under hidden
+// names first, so that a run that does not succeed leaves the folder as it was.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct KeptPicture {
+  std::string path;    // where the run writes
+  std::string hidden;  // where the earlier picture waits meanwhile
+  bool was_there;      // whether the path held a picture before the run
+  bool moved;          // whether that picture was moved aside
+};
+
+// The hidden name beside `path`: "/d/x.txt.jpg" gives "/d/.x.txt.kept-jpg",
+// which the list of existing pictures does not take for a JPEG.
+std::string hidden_name(const std::string& path);
+
+// Moves each existing picture among `paths` to its hidden name. R writes
+// into a file in place, so a link to it would change with it; a move does
+// not. A hidden copy left by a run the program did not see end is replaced.
+std::vector<KeptPicture> keep_pictures(const std::vector<std::string>& paths);
+
+// After a run that did not succeed: every picture back under its own name,
+// and what the run wrote where there was none before removed.
+void restore_pictures(const std::vector<KeptPicture>& kept);
+
+// After a run that succeeded: the hidden copies removed.
+void drop_kept_pictures(const std::vector<KeptPicture>& kept);

@@ -1,0 +1,100 @@
+// The small window that shows a long run of R: the data file, the size and
+// kind of its heat map, the time so far against the estimate, and Cancel.
+#include "render/progress.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Progress.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "render/estimate.h"
+#include "render/r_run.h"
+
+namespace {
+
+Fl_Double_Window* window = nullptr;
+Fl_Progress* bar = nullptr;
+double estimate = 0;
+
+// A label shown as it is: "@" would start a toolkit symbol.
+std::string plain(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '@' ? "@@" : std::string(1, c);
+  return out;
+}
+
+// The path's end, which names the file, when the whole is too wide.
+std::string fitted_path(const std::string& path, int width) {
+  fl_font(FL_HELVETICA, 14);
+  if (fl_width(path.c_str()) <= width) return path;
+  for (size_t cut = 1; cut < path.size(); ++cut) {
+    if ((static_cast<unsigned char>(path[cut]) & 0xC0) == 0x80) continue;  // inside a character
+    const std::string shorter = "..." + path.substr(cut);
+    if (fl_width(shorter.c_str()) <= width) return shorter;
+  }
+  return "...";
+}
+
+void stop_callback(Fl_Widget*, void*) { stop_running_command(); }
+
+}  // namespace
+
+std::string clock_text(double seconds) {
+  const long s = static_cast<long>(std::max(0.0, seconds));
+  char text[32];
+  if (s >= 3600)
+    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
+  else
+    std::snprintf(text, sizeof text, "%ld:%02ld", s / 60, s % 60);
+  return text;
+}
+
+std::string progress_text(double elapsed, double estimate) {
+  return clock_text(elapsed) + " of " + about_duration(estimate);
+}
+
+void show_progress_window(const RunInfo& info) {
+  close_progress_window();
+  fl_open_display();  // the path is measured in the window's font
+  window = new Fl_Double_Window(460, 175, "Drawing the heat map");
+  estimate = info.estimate_seconds;
+  Fl_Box* file = new Fl_Box(20, 15, 420, 22);
+  file->copy_label(plain(fitted_path(info.data_path, 420)).c_str());
+  file->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+  const std::string size = with_thousands(info.shape.rows) + " rows by " +
+                           with_thousands(info.shape.columns) + " columns, " +
+                           (info.clustered ? "Advanced Heatmap (clustered)" : "Simple Heatmap");
+  Fl_Box* what = new Fl_Box(20, 40, 420, 22);
+  what->copy_label(size.c_str());
+  what->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+  bar = new Fl_Progress(20, 75, 420, 28);
+  bar->minimum(0);
+  bar->maximum(1);
+  bar->selection_color(fl_rgb_color(140, 180, 240));
+  Fl_Button* cancel = new Fl_Button(340, 125, 100, 30, "Cancel");
+  cancel->callback(stop_callback);
+  window->end();
+  window->callback(stop_callback);  // Escape and the window's close button
+  update_progress_window(0);
+  window->show();
+}
+
+void update_progress_window(double elapsed) {
+  if (window == nullptr) return;
+  // The bar never fills: the estimate is only an estimate.
+  bar->value(static_cast<float>(std::min(0.97, elapsed / std::max(1.0, estimate))));
+  bar->copy_label(progress_text(elapsed, estimate).c_str());
+}
+
+void close_progress_window() {
+  if (window == nullptr) return;
+  window->hide();
+  Fl::delete_widget(window);
+  window = nullptr;
+  bar = nullptr;
+}
