@@ -45,12 +45,19 @@ void refuse(const std::string& data_path, const DataProblem& unfit) {
 
 // R runs while the windows go on working; the window the command came from
 // takes no other command meanwhile, and says so by its grey and its cursor.
+// Its controls are greyed one by one: the toolkit still hands events to
+// the active children of an inactive window.
 void set_busy(Fl_Window* from, bool busy) {
+  static std::vector<Fl_Widget*> greyed;
   if (from == nullptr) return;
-  if (busy)
-    from->deactivate();
-  else
-    from->activate();
+  if (busy) {
+    for (int i = 0; i < from->children(); ++i)
+      if (from->child(i)->active()) greyed.push_back(from->child(i));
+    for (Fl_Widget* w : greyed) w->deactivate();
+  } else {
+    for (Fl_Widget* w : greyed) w->activate();
+    greyed.clear();
+  }
   from->cursor(busy ? FL_CURSOR_WAIT : FL_CURSOR_DEFAULT);
   Fl::flush();
 }

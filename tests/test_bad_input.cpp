@@ -91,11 +91,17 @@ TEST_F(BadInput, DataFilesThatCannotBeDrawn) {
     const gui::fs::path data = dir.path() / "data.txt";
     gui::write_text(data, c.text);
     const std::string old_picture = plant_old_picture(data);
+    gui::write_text(data.string() + ".tif", "older saved picture");
     const gui::Window viewer = create(dir.path(), "data.txt");
     EXPECT_TRUE(program->wait_err(c.line, seconds(10))) << program->err();
     EXPECT_TRUE(gui::is_message(viewer));
     EXPECT_EQ(gui::read_text(data), c.text);
+    // R may have begun the saved picture before it stopped: the older one
+    // is back, and nothing else is left.
     EXPECT_TRUE(gui::read_text(data.string() + ".jpg") == old_picture) << "older picture changed";
+    EXPECT_EQ(gui::read_text(data.string() + ".tif"), "older saved picture");
+    for (const auto& e : gui::fs::directory_iterator(dir.path()))
+      EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
     EXPECT_TRUE(program->running());
     program.reset();
   }

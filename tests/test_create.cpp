@@ -138,4 +138,44 @@ TEST_F(Create, AFailedRunShowsNoOldPictureAsNew) {
   }
 }
 
+// A genome-wide table: refused before R for clustering, which would need
+// some 54 GB here, and drawn as a Simple Heatmap.
+TEST_F(Create, ATableTooBigToClusterIsRefusedBeforeRAndDrawnSimple) {
+  gui::write_text(dir.path() / "genome.txt", gui::expression_table(60000, 24));
+  start();
+  const gui::Window message = create_from("genome.txt");
+  EXPECT_TRUE(gui::is_message(message));
+  EXPECT_TRUE(program->wait_err(
+      "genome.txt has 60,000 rows: clustering them needs about 54.4 GB of memory, and this "
+      "computer has ",
+      seconds(5)))
+      << program->err();
+  EXPECT_FALSE(gui::fs::exists(dir.path() / "temp.R")) << "R was run";
+  const std::string shown = gui::ocr(message);
+  EXPECT_NE(shown.find("60,000 rows"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Simple Heatmap"), std::string::npos) << shown;
+
+  gui::key(message, "Return");  // Close
+  gui::click(main, 325, 257);    // Simple Heatmap
+  const gui::Window viewer = create_from("genome.txt");
+  EXPECT_EQ(viewer.w, 1000);
+  EXPECT_EQ(gui::picture_size(dir.path() / "genome.txt.jpg"), std::make_pair(4724, 4724));
+}
+
+// Standard error a pipe whose reader has gone: the program's own lines
+// and R's find nobody, and the program goes on.
+TEST_F(Create, AStandardErrorNobodyReadsDoesNotEndTheProgram) {
+  const gui::fs::path exe = dir.path() / "Brindlewoodcraft5";
+  gui::fs::copy_file(PROGRAM_PATH, exe);
+  gui::write_text(dir.path() / "short.txt", "gene s1 s2\n");
+  gui::sh("(cd '" + dir.path().string() + "' && HOME='" + dir.path().string() +
+          "' '" + exe.string() + "' 2>&1 | head -c 10) >/dev/null 2>&1 </dev/null &");
+  main = gui::wait_window("Brindlewoodcraft5");
+  const auto alive = [&] { return !gui::sh("pgrep -f '^" + exe.string() + "'").empty(); };
+  EXPECT_TRUE(alive());
+  EXPECT_TRUE(gui::is_message(gui::create_from(main, "short.txt")));
+  EXPECT_TRUE(alive());
+  gui::sh("pkill -f '^" + exe.string() + "'");
+}
+
 }  // namespace

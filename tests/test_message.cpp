@@ -88,4 +88,33 @@ TEST(FailureWindow, ShowsEveryPartWithinItsWidth) {
   EXPECT_NE(squeezed(text).find(squeezed(r_line)), std::string::npos);
 }
 
+// A path of thousands of characters, and R's lines with tabs: cut to a
+// few lines each, so that the window and its button stay on the screen.
+TEST(FailureWindow, StaysWithinTheScreenWhateverItsTextHolds) {
+  gui::XServer x;
+  show_failure_window({"No heat map was made",
+                       "/data/" + std::string(5000, 'p') + ".txt",
+                       "R stopped with an error (status 1):",
+                       std::vector<std::string>(40, "\tcol\tcol\tcol " + std::string(90, 'r')),
+                       "The data file is empty."});
+  Fl_Window* w = Fl::first_window();
+  ASSERT_NE(w, nullptr);
+  EXPECT_LT(w->h(), 700);
+  bool fits = false;
+  const std::string text = text_of(w, &fits);
+  EXPECT_TRUE(fits) << text;
+  EXPECT_EQ(text.find('\t'), std::string::npos);
+  EXPECT_NE(text.find("        col     col"), std::string::npos) << "tabs not at every eighth column";
+  EXPECT_NE(text.find("pp...\n"), std::string::npos) << text.substr(0, 400);
+  EXPECT_NE(text.find("The data file is empty."), std::string::npos);
+}
+
+TEST(CutTo, EndsTheLastKeptLineWithAnEllipsisWithinTheWidth) {
+  const std::vector<std::string> lines{"abcdef", "ghijkl", "mnopqr"};
+  EXPECT_EQ(cut_to(lines, 3, 6, code_points), lines);
+  EXPECT_EQ(cut_to(lines, 2, 6, code_points), (std::vector<std::string>{"abcdef", "ghi..."}));
+  EXPECT_EQ(cut_to({"ab", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "x"}, 2, 5, code_points),
+            (std::vector<std::string>{"ab", "\xc3\xa9\xc3\xa9..."}));
+}
+
 }  // namespace

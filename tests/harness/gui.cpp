@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 // Last: Xlib's macros (None, Bool) would clash with the test framework's names.
@@ -335,6 +336,24 @@ double brightness(const Window& win, int x, int y, int w, int h) {
   return std::atof(sh("/usr/bin/convert " + quote(shot.string()) + " -crop " + crop +
                       " -colorspace Gray -format '%[fx:mean]' info:")
                        .c_str());
+}
+
+std::string expression_table(int rows, int columns) {
+  std::mt19937 random(1);
+  std::uniform_real_distribution<double> level(4, 10);
+  std::string text = "gene";
+  for (int c = 1; c <= columns; ++c) text += " s" + std::to_string(c);
+  text += "\n";
+  char cell[32];
+  for (int r = 1; r <= rows; ++r) {
+    text += "g" + std::to_string(r);
+    for (int c = 1; c <= columns; ++c) {
+      std::snprintf(cell, sizeof cell, " %.3f", level(random) + (c > columns / 2 && r % 2 ? 3 : 0));
+      text += cell;
+    }
+    text += "\n";
+  }
+  return text;
 }
 
 std::string read_text(const fs::path& file) {

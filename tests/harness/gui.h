@@ -137,6 +137,11 @@ void give_to(const fs::path& path, const std::string& user);
 // Whole text of a file; empty when it cannot be read.
 std::string read_text(const fs::path& file);
 void write_text(const fs::path& file, const std::string& text);
+// A table of `rows` genes (g1, g2, ...) by `columns` samples (s1, ...) of
+// expression-like values, two groups of samples apart in half the genes;
+// the same for the same arguments.
+std::string expression_table(int rows, int columns);
+
 // Width and height of a picture file, as ImageMagick reads it.
 std::pair<int, int> picture_size(const fs::path& file);
 

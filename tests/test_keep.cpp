@@ -1,0 +1,61 @@
+// Pictures from before a run of R: moved aside, put back after a run that
+// did not succeed, and gone from view after one that did.
+#include <gtest/gtest.h>
+
+#include "harness/gui.h"
+#include "render/keep.h"
+
+namespace {
+
+TEST(HiddenName, IsBesideThePictureAndNotListedAsAJpeg) {
+  EXPECT_EQ(hidden_name("/d/x.txt.jpg"), "/d/.x.txt.kept-jpg");
+  EXPECT_EQ(hidden_name("/d/x.txt.tif"), "/d/.x.txt.kept-tif");
+  EXPECT_EQ(hidden_name("x.txt.png"), ".x.txt.kept-png");
+  EXPECT_EQ(hidden_name("/d.e/x"), "/d.e/.x.kept");
+}
+
+class Kept : public ::testing::Test {
+ protected:
+  std::string at(const std::string& name) const { return (dir.path() / name).string(); }
+  // The folder's names and contents.
+  std::map<std::string, std::string> folder() const {
+    std::map<std::string, std::string> files;
+    for (const auto& e : gui::fs::directory_iterator(dir.path()))
+      files[e.path().filename().string()] = gui::read_text(e.path());
+    return files;
+  }
+  gui::TempDir dir;
+};
+
+TEST_F(Kept, AFailedRunLeavesTheFolderAsItWas) {
+  gui::write_text(at("x.txt"), "table");
+  gui::write_text(at("x.txt.jpg"), "old display picture");
+  const auto before = folder();
+  // The TIFF is new with this run; the JPEG replaces an older one.
+  const std::vector<KeptPicture> kept = keep_pictures({at("x.txt.tif"), at("x.txt.jpg")});
+  EXPECT_FALSE(gui::fs::exists(at("x.txt.jpg")));
+  gui::write_text(at("x.txt.tif"), "half-drawn");
+  gui::write_text(at("x.txt.jpg"), "half-drawn");
+  restore_pictures(kept);
+  EXPECT_EQ(folder(), before);
+}
+
+TEST_F(Kept, ASuccessfulRunLeavesOnlyItsOwnPictures) {
+  gui::write_text(at("x.txt.jpg"), "old");
+  const std::vector<KeptPicture> kept = keep_pictures({at("x.txt.jpg"), at("x.txt.jpg")});
+  ASSERT_EQ(kept.size(), 1u);  // JPEG as the save format: one file, kept once
+  gui::write_text(at("x.txt.jpg"), "new");
+  drop_kept_pictures(kept);
+  EXPECT_EQ(folder(), (std::map<std::string, std::string>{{"x.txt.jpg", "new"}}));
+}
+
+TEST_F(Kept, ACopyLeftByARunNeverSeenToEndIsPutBack) {
+  // The program was killed during a run: the picture waits under its hidden name.
+  gui::write_text(at(".x.txt.kept-jpg"), "older");
+  const std::vector<KeptPicture> kept = keep_pictures({at("x.txt.jpg")});
+  gui::write_text(at("x.txt.jpg"), "half-drawn");
+  restore_pictures(kept);
+  EXPECT_EQ(folder(), (std::map<std::string, std::string>{{"x.txt.jpg", "older"}}));
+}
+
+}  // namespace
