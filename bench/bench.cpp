@@ -1,6 +1,7 @@
 // Measurements for scripts/bench.sh: the creation command against a bare R
-// run, the viewer's load and fit against a bare decode, zooming, and
-// start-up time.
+// run, the progress window and Cancel of a long run, writing the table of
+// the most variable rows of a genome-wide one, the viewer's load and
+// fit against a bare decode, zooming, and start-up time.
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Shared_Image.H>
@@ -24,6 +25,8 @@
 #include "app/main_window.h"
 #include "app/options.h"
 #include "render/create.h"
+#include "render/r_run.h"
+#include "render/top_rows.h"
 #include "viewer/jpeg.h"
 #include "viewer/picture_view.h"
 #include "viewer/viewer.h"
@@ -147,6 +150,34 @@ int time_to_mapped(const char* title, char** argv) {
   return 0;
 }
 
+// Seconds from the command's start to the progress window shown, and from
+// its Cancel to the command's end (R's group gone and the message shown).
+struct CancelTimes {
+  Clock::time_point start, shown, cancelled;
+};
+
+void watch_for_progress(void* data) {
+  auto* t = static_cast<CancelTimes*>(data);
+  for (Fl_Window* w = Fl::first_window(); w != nullptr; w = Fl::next_window(w))
+    if (w->label() != nullptr && std::strcmp(w->label(), "Drawing the heat map") == 0) {
+      t->shown = t->cancelled = Clock::now();
+      stop_running_command();
+      return;
+    }
+  Fl::repeat_timeout(0.005, watch_for_progress, data);
+}
+
+void cancel(const char* data_path) {
+  make_main_window("bench")->show();
+  for (int i = 0; i < 20; ++i) Fl::check();
+  CancelTimes t;
+  t.start = Clock::now();
+  Fl::add_timeout(0.005, watch_for_progress, &t);
+  create_heatmap(data_path);
+  const double shown = std::chrono::duration<double>(t.shown - t.start).count();
+  std::printf("%.4f %.4f\n", shown, since(t.cancelled));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -164,6 +195,17 @@ int main(int argc, char** argv) {
     const double seconds = since(start);
     // And the program's size at rest, and its peak over the creation.
     report(seconds, " " + std::to_string(rest) + " " + std::to_string(status_kib("VmHWM:")));
+    return 0;
+  }
+  if (mode == "cancel" && argc == 3) {
+    cancel(argv[2]);
+    return 0;
+  }
+  if (mode == "top" && argc == 3) {
+    const auto start = Clock::now();
+    std::string written;
+    write_top_rows(argv[2], 2000, &written);
+    report(since(start));
     return 0;
   }
   if (mode == "bare") {
@@ -194,7 +236,7 @@ int main(int argc, char** argv) {
   }
   if (mode == "mapped" && argc > 3) return time_to_mapped(argv[2], argv + 3);
   std::fprintf(stderr,
-               "usage: %s create DATA | bare | fit JPEG | decode JPEG | zoom JPEG | window |"
+               "usage: %s create DATA | cancel DATA | top DATA | bare | fit JPEG | decode JPEG | zoom JPEG | window |"
                " mapped TITLE COMMAND...\n",
                argv[0]);
   return 2;

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "app/options.h"
 #include "platform/memory.h"
@@ -19,6 +20,7 @@
 #include "render/keep.h"
 #include "render/progress.h"
 #include "render/r_script.h"
+#include "render/top_rows.h"
 #include "viewer/viewer.h"
 
 const char* const no_heat_map = "No heat map was made";
@@ -36,11 +38,26 @@ const char* const fewer_rows =
     "Choose Simple Heatmap, or keep fewer rows (the few thousand most variable genes), or "
     "close other programs and try again.";
 
-void refuse(const std::string& data_path, const DataProblem& unfit) {
+bool running = false;  // one run of R at a time
+
+// A creation asked for while a run was under way, to follow it.
+struct TopRowsRequest {
+  std::string data_path;
+  size_t n;
+  Fl_Window* from;
+};
+std::optional<TopRowsRequest> after_run;
+
+// `too_big` offers the way out of a table too big to cluster.
+void refuse(const std::string& data_path, const DataProblem& unfit, bool too_big = false,
+            const TableShape& shape = {}, Fl_Window* from = nullptr) {
   std::fprintf(stderr, "data file %s %s; %s\n", data_path.c_str(), unfit.what.c_str(),
                unfit.fix.c_str());
-  show_failure_window(
-      {no_heat_map, data_path, "The data file " + unfit.what + ".", {}, sentence(unfit.fix)});
+  Failure f{no_heat_map, data_path, "The data file " + unfit.what + ".", {}, sentence(unfit.fix),
+            nullptr};
+  if (too_big)
+    f.extra = [=](int x, int y) { return add_top_rows_offer(x, y, data_path, shape, from); };
+  show_failure_window(f);
 }
 
 // R runs while the windows go on working; the window the command came from
@@ -108,14 +125,33 @@ Failure r_failure(const std::string& data_path, const ShellRun& run) {
   return f;
 }
 
+void create_top_rows(const std::string& data_path, size_t n, Fl_Window* from) {
+  if (running) {
+    after_run = TopRowsRequest{data_path, n, from};
+    stop_running_command();
+    return;
+  }
+  std::string table;
+  if (const DataProblem unfit = write_top_rows(data_path, n, &table)) {
+    std::fprintf(stderr, "cannot write %s: %s; %s\n", table.c_str(), unfit.what.c_str(),
+                 unfit.fix.c_str());
+    show_failure_window({no_heat_map, table,
+                         "The table of the most variable rows cannot be written: " +
+                             unfit.what + ".",
+                         {}, sentence(unfit.fix), nullptr});
+    return;
+  }
+  create_heatmap(table, from);
+}
+
 void create_heatmap(const std::string& data_path, Fl_Window* from) {
-  static bool running = false;  // one run of R at a time
   if (running) return;
   const bool clustered = heatmap2 == 1;
   TableShape shape;
-  DataProblem unfit = data_file_problem(data_path, clustered, &shape);
-  if (!unfit) unfit = memory_problem(shape, clustered, platform::memory());
-  if (unfit) return refuse(data_path, unfit);
+  if (const DataProblem unfit = data_file_problem(data_path, clustered, &shape))
+    return refuse(data_path, unfit);
+  if (const DataProblem too_big = memory_problem(shape, clustered, platform::memory()))
+    return refuse(data_path, too_big, clustered, shape, from);
   const std::string not_written = write_r_script(data_path);
   if (!not_written.empty()) {
     show_failure_window({no_heat_map,
@@ -131,7 +167,7 @@ void create_heatmap(const std::string& data_path, Fl_Window* from) {
   const std::vector<KeptPicture> kept =
       keep_pictures({saved_picture_path(data_path), display_path(data_path)});
   const RunInfo info{data_path, shape, clustered,
-                     estimate_run(shape.rows, shape.columns, clustered).seconds};
+                     estimate_run(shape.rows, shape.columns, clustered).seconds, from};
   RunWatch watch;
   bool shown = false;
   watch.tick = [&](double elapsed) {
@@ -149,9 +185,14 @@ void create_heatmap(const std::string& data_path, Fl_Window* from) {
 
   // After a failed run, a picture on disk is an older one: never show it as new.
   const std::string problem = r_run_problem(run);
+  std::optional<TopRowsRequest> next;
+  next.swap(after_run);
   if (!problem.empty()) {
     restore_pictures(kept);
     std::fprintf(stderr, "%s\n", problem.c_str());
+    // Stopped for the most variable rows, which the user sees drawn next.
+    if (next && run.stopped == Stopped::by_user)
+      return create_top_rows(next->data_path, next->n, next->from);
     show_failure_window(r_failure(data_path, run));
     return;
   }

@@ -21,6 +21,11 @@ void Butt_CB(Fl_Widget*, void*);
 // does not succeed leaves the pictures from before it in place.
 void create_heatmap(const std::string& data_path, Fl_Window* from = nullptr);
 
+// Draws the `n` most variable rows of `data_path` (see write_top_rows) as
+// create_heatmap draws any table. During a run, that run is stopped first
+// and the new one follows it.
+void create_top_rows(const std::string& data_path, size_t n, Fl_Window* from);
+
 // The display picture R makes for a data file: the path with ".jpg" added.
 std::string display_path(const std::string& data_path);
 

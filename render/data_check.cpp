@@ -16,37 +16,6 @@ namespace {
 
 using Fields = std::vector<std::string>;
 
-// One line split as R's scan does with sep = "": quoted fields end at their
-// closing quote, a quote inside an unquoted field is an ordinary character,
-// and # outside quotes ends the line. False when a quote is still open at
-// the line's end: R would go on reading that field in the next line.
-bool split_fields(const std::string& line, Fields& fields) {
-  fields.clear();
-  const size_t n = line.size();
-  for (size_t i = 0;;) {
-    while (i < n && (line[i] == ' ' || line[i] == '\t')) ++i;
-    if (i == n || line[i] == '#') return true;
-    std::string field;
-    if (line[i] == '"' || line[i] == '\'') {
-      const char quote = line[i++];
-      for (;; ++i) {
-        if (i == n) return false;
-        if (line[i] == '\\' && i + 1 < n) {
-          field += line[++i];
-        } else if (line[i] == quote) {
-          ++i;
-          break;
-        } else {
-          field += line[i];
-        }
-      }
-    } else {
-      while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '#') field += line[i++];
-    }
-    fields.push_back(field);
-  }
-}
-
 // Whether a line reads as fields separated by `sep` rather than by blanks:
 // it splits into more parts at `sep` (outside quotes) than R finds fields.
 bool separated_by(const std::string& line, size_t fields, char sep) {
@@ -62,20 +31,6 @@ bool separated_by(const std::string& line, size_t fields, char sep) {
     }
   }
   return parts > 1 && parts > fields;
-}
-
-// R reads these as numbers, missing values or logicals, all of which
-// data.matrix keeps as numbers; an empty (quoted) cell is missing.
-bool numeric_for_r(const std::string& cell, double* value) {
-  static const char* const words[] = {"NA",   "TRUE",  "FALSE", "T",    "F",
-                                      "true", "false", "True",  "False"};
-  *value = cell.empty() || cell == "NA" ? NAN : 0;
-  if (cell.empty()) return true;
-  for (const char* w : words)
-    if (cell == w) return true;
-  char* end = nullptr;
-  *value = std::strtod(cell.c_str(), &end);
-  return end != cell.c_str() && *end == '\0';
 }
 
 // "1,5" and "-0,25e3": a number once its comma is a point.
@@ -170,6 +125,49 @@ bool utf8_locale() {
 }
 
 }  // namespace
+
+bool split_fields(const std::string& line, Fields& fields) {
+  fields.clear();
+  const size_t n = line.size();
+  for (size_t i = 0;;) {
+    while (i < n && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i == n || line[i] == '#') return true;
+    std::string field;
+    if (line[i] == '"' || line[i] == '\'') {
+      const char quote = line[i++];
+      for (;; ++i) {
+        if (i == n) return false;
+        if (line[i] == '\\' && i + 1 < n) {
+          field += line[++i];
+        } else if (line[i] == quote) {
+          ++i;
+          break;
+        } else {
+          field += line[i];
+        }
+      }
+    } else {
+      while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '#') field += line[i++];
+    }
+    fields.push_back(field);
+  }
+}
+
+// R reads these as numbers, missing values or logicals, all of which
+// data.matrix keeps as numbers; an empty (quoted) cell is missing.
+bool numeric_for_r(const std::string& cell, double* value) {
+  static const char* const trues[] = {"TRUE", "T", "true", "True"};
+  static const char* const falses[] = {"FALSE", "F", "false", "False"};
+  *value = NAN;
+  if (cell.empty() || cell == "NA") return true;
+  for (const char* w : trues)
+    if (cell == w) return *value = 1, true;
+  for (const char* w : falses)
+    if (cell == w) return *value = 0, true;
+  char* end = nullptr;
+  *value = std::strtod(cell.c_str(), &end);
+  return end != cell.c_str() && *end == '\0';
+}
 
 DataProblem data_table_problem(const std::string& input, bool clustered, TableShape* shape) {
   if (DataProblem p = utf16_or_binary(input)) return p;

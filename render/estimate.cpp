@@ -8,11 +8,12 @@
 
 RunEstimate estimate_run(long rows, long columns, bool clustered) {
   // Fitted to Rscript temp.R on tables of 1,000 to 20,000 rows (peaks of
-  // 0.28 GB at 1,000 and 6.1 GB at 20,000 rows clustered); rounded up.
+  // 0.28 GB at 1,000 and 6.1 GB at 20,000 rows clustered). R's peak grows
+  // in steps, so the memory follows the upper ones.
   const double n = static_cast<double>(rows), cells = n * static_cast<double>(columns);
-  const double base = 280e6 + 60 * cells;
+  const double base = 300e6 + 60 * cells;
   if (!clustered) return {static_cast<long long>(base), 1.0 + 2e-6 * cells};
-  return {static_cast<long long>(base + 15 * n * n), 3.0 + 0.9e-3 * n + 0.28e-6 * n * n};
+  return {static_cast<long long>(base + 17.5 * n * n), 3.0 + 0.9e-3 * n + 0.28e-6 * n * n};
 }
 
 DataProblem memory_problem(const TableShape& shape, bool clustered,
@@ -38,9 +39,12 @@ std::string about_duration(double seconds) {
   if (seconds < 10) return "a few seconds";
   if (seconds < 55) {
     std::snprintf(text, sizeof text, "about %.0f seconds", std::round(seconds / 10) * 10);
+  } else if (seconds < 10 * 60) {  // in half minutes
+    const double minutes = std::round(seconds / 30) / 2;
+    std::snprintf(text, sizeof text, "about %g minute%s", minutes, minutes == 1 ? "" : "s");
   } else if (seconds < 90 * 60) {
     const long minutes = std::lround(seconds / 60);
-    std::snprintf(text, sizeof text, "about %ld minute%s", minutes, minutes == 1 ? "" : "s");
+    std::snprintf(text, sizeof text, "about %ld minutes", minutes);
   } else {
     const long hours = std::lround(seconds / 3600);
     std::snprintf(text, sizeof text, "about %ld hour%s", hours, hours == 1 ? "" : "s");

@@ -22,7 +22,7 @@ RunEstimate estimate_run(long rows, long columns, bool clustered);
 DataProblem memory_problem(const TableShape& shape, bool clustered,
                            const platform::Memory& memory);
 
-// "a few seconds", "about 40 seconds", "about 2 minutes", "about 3 hours".
+// "a few seconds", "about 40 seconds", "about 1.5 minutes", "about 3 hours".
 std::string about_duration(double seconds);
 // "850 MB", "6.3 GB".
 std::string memory_text(long long bytes);

@@ -14,6 +14,7 @@
 
 #include "render/estimate.h"
 #include "render/r_run.h"
+#include "render/top_rows.h"
 
 namespace {
 
@@ -76,8 +77,13 @@ void show_progress_window(const RunInfo& info) {
   bar->minimum(0);
   bar->maximum(1);
   bar->selection_color(fl_rgb_color(140, 180, 240));
-  Fl_Button* cancel = new Fl_Button(340, 125, 100, 30, "Cancel");
+  int y = 125;
+  if (info.clustered && info.estimate_seconds > 60)
+    if (const int h = add_top_rows_offer(20, y, info.data_path, info.shape, info.from))
+      y += h + 15;
+  Fl_Button* cancel = new Fl_Button(340, y, 100, 30, "Cancel");
   cancel->callback(stop_callback);
+  window->size(460, y + 50);
   window->end();
   window->callback(stop_callback);  // Escape and the window's close button
   update_progress_window(0);

@@ -6,14 +6,19 @@
 
 #include "render/data_check.h"
 
+class Fl_Window;
+
 struct RunInfo {
   std::string data_path;
   TableShape shape;
   bool clustered;
   double estimate_seconds;
+  Fl_Window* from;  // the window the command came from
 };
 
-// Opens the window for `info`; Cancel, Escape and closing it stop R.
+// Opens the window for `info`; Cancel, Escape and closing it stop R. A
+// clustered run expected to take over a minute also offers to cluster the
+// most variable rows instead.
 void show_progress_window(const RunInfo& info);
 // Shows the time elapsed, once the window is open.
 void update_progress_window(double elapsed);

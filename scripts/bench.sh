@@ -4,6 +4,9 @@
 #   bare `Rscript temp.R` on the same script, for EXAMPLE.txt and for tables
 #   of 100, 1,000 and 5,000 rows by 26 columns: time and peak memory, and the
 #   program's own peak over the creation against its size at rest;
+# - a long run (3,000 rows clustered): from the command's start to the
+#   progress window shown, and from its Cancel to R ended and the message;
+# - reading a table of 60,000 rows and writing its 2,000 most variable;
 # - the viewer's load and fit of a 4724 by 4724 JPEG against libjpeg alone
 #   decoding it at the same DCT scale;
 # - zooming that picture: key 1 until the natural-size frame is drawn, and
@@ -76,6 +79,22 @@ for data in EXAMPLE.txt $sizes; do
       $7 / 1024, $8 / 1024, ($8 - $7) / 1024 }'
   rm -f "$work/$data".*
 done
+
+echo
+echo "| long run, 3,000 rows by 26 clustered | median | slowest |"
+echo "|---|---|---|"
+make_table 3000 > rows3000.txt
+for _ in $(seq "$runs"); do "$bench" cancel "$work/rows3000.txt" 2>/dev/null | tail -1; done > cancel.fig
+sort -n cancel.fig | awk '{ k[NR] = $1 } END { printf "| start to the progress window shown | %.2f s | %.2f s |\n", k[int((NR + 1) / 2)], k[NR] }'
+sort -n -k2 cancel.fig | awk '{ k[NR] = $2 } END { printf "| Cancel to R ended and the message shown | %.2f s | %.2f s |\n", k[int((NR + 1) / 2)], k[NR] }'
+
+echo
+echo "| the 2,000 most variable of 60,000 rows by 26 | time | peak |"
+echo "|---|---|---|"
+make_table 60000 > rows60000.txt
+for _ in $(seq "$runs"); do figures_of "$bench" top "$work/rows60000.txt"; done > top.fig
+set -- $(median_in top.fig)
+echo "| read the table, write rows60000.txt.top2000.txt | $(echo "$1" | awk '{ printf "%.0f", 1000 * $1 }') ms | $(($2 / 1024)) MB |"
 
 echo
 echo "| viewer, 4724 by 4724 JPEG | time | peak |"

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Takes the README's pictures under Xvfb: the main window, a viewer showing
-# the heat map of the example data, and the message for a comma-separated
-# copy of it. Run after `make build`.
+# the heat map of the example data, the message for a comma-separated copy
+# of it, the refusal of a genome-wide table with its way out, and the
+# progress window of a long run. Run after `make build`.
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
 program="$root/build/Brindlewoodcraft5"
@@ -14,6 +15,13 @@ printf '; FLTK preferences file format 1.0\n; vendor: fltk.org\n; application: f
   > "$work/.fltk/fltk.org/fltk.prefs"
 cp "$root/examples/EXAMPLE.txt" "$work/"
 tr '\t' ',' < "$root/examples/EXAMPLE.txt" > "$work/EXAMPLE.csv"
+# Tables of $1 rows by 24 samples.
+table() {
+  awk -v n="$1" 'BEGIN { srand(1); printf "gene"; for (j = 1; j <= 24; j++) printf " s%d", j; print ""
+    for (i = 1; i <= n; i++) { printf "g%d", i; for (j = 1; j <= 24; j++) printf " %.3f", 4 + 6 * rand(); print "" } }'
+}
+table 60000 > "$work/genome.txt"
+table 15000 > "$work/genes15000.txt"
 
 Xvfb :97 -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
@@ -57,4 +65,21 @@ sleep 0.5
 xdotool windowraise "$message"
 sleep 0.3
 import -window "$message" "png:$root/docs/message.png"
-echo "wrote docs/main-window.png, docs/viewer.png and docs/message.png"
+xdotool windowraise "$message" mousemove --window "$message" 5 5 key Return
+
+choose genome.txt
+message=$(wait_for '^No heat map was made$')
+sleep 0.5
+xdotool windowraise "$message"
+sleep 0.3
+import -window "$message" "png:$root/docs/too-big.png"
+xdotool windowraise "$message" mousemove --window "$message" 5 5 key Return
+
+choose genes15000.txt
+progress=$(wait_for '^Drawing the heat map$')
+sleep 3
+xdotool windowraise "$progress"
+sleep 0.3
+import -window "$progress" "png:$root/docs/progress.png"
+xdotool windowraise "$progress" mousemove --window "$progress" 5 5 key Escape
+echo "wrote docs/main-window.png, viewer.png, message.png, too-big.png and progress.png"

@@ -146,7 +146,7 @@ TEST_F(Create, ATableTooBigToClusterIsRefusedBeforeRAndDrawnSimple) {
   const gui::Window message = create_from("genome.txt");
   EXPECT_TRUE(gui::is_message(message));
   EXPECT_TRUE(program->wait_err(
-      "genome.txt has 60,000 rows: clustering them needs about 54.4 GB of memory, and this "
+      "genome.txt has 60,000 rows: clustering them needs about 63.4 GB of memory, and this "
       "computer has ",
       seconds(5)))
       << program->err();

@@ -17,7 +17,7 @@ TEST(ProgressText, GivesTheTimeSoFarAgainstTheEstimate) {
     const char* text;
   } cases[] = {{0, 5, "0:00 of a few seconds"},
                {7.9, 40, "0:07 of about 40 seconds"},
-               {135, 120, "2:15 of about 2 minutes"},
+               {135, 125, "2:15 of about 2 minutes"},
                {3723, 3600, "1:02:03 of about 60 minutes"}};
   for (const auto& c : cases) EXPECT_EQ(progress_text(c.elapsed, c.estimate), c.text);
 }

@@ -156,6 +156,8 @@ void show_failure_window(const Failure& f) {
   y = add_text(y, f.reason, FL_HELVETICA, 14, FL_BLACK, max_lines_of_text);
   y = add_text(y, joined(f.r_lines), FL_COURIER, 13, FL_BLACK, max_r_lines, FL_DOWN_BOX);
   y = add_text(y, f.hint, FL_HELVETICA_BOLD, 14, FL_BLACK, max_lines_of_text);
+  if (f.extra)
+    if (const int h = f.extra(margin, y)) y += h + 12;
   Fl_Return_Button* close = new Fl_Return_Button(window_w - margin - 100, y, 100, 28, "Close");
   close->callback(close_callback);
   window->size(window_w, y + 28 + margin);

@@ -12,6 +12,9 @@ struct Failure {
   std::string reason;                // what went wrong
   std::vector<std::string> r_lines;  // R's own lines, in a fixed-width font
   std::string hint;                  // what to do about it
+  // Adds controls of the caller's (a way out) at x, y to the window being
+  // built, above its Close button; returns the height they take.
+  std::function<int(int x, int y)> extra = nullptr;
 };
 
 // Opens one more window saying `failure`. Every text is shown as it is

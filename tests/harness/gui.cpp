@@ -241,6 +241,29 @@ std::string ocr(const Window& win) {
   return sh("tesseract " + quote(shot.string()) + " - 2>/dev/null");
 }
 
+bool find_word(const Window& win, const std::string& word, int* x, int* y) {
+  TempDir dir;
+  const fs::path shot = dir.path() / "shot.png";
+  screenshot(win, shot);
+  run("/usr/bin/convert " + quote(shot.string()) + " -resize 200% " + quote(shot.string()));
+  // Tesseract's table: level page block par line word left top width height conf text.
+  std::istringstream rows(sh("tesseract " + quote(shot.string()) + " - tsv 2>/dev/null"));
+  for (std::string row; std::getline(rows, row);) {
+    std::istringstream f(row);
+    std::string level, page, block, par, line, number, text;
+    int left = 0, top = 0, width = 0, height = 0;
+    double conf = 0;
+    if (f >> level >> page >> block >> par >> line >> number >> left >> top >> width >> height >>
+            conf >> text &&
+        text == word) {
+      *x = (left + width / 2) / 2;
+      *y = (top + height / 2) / 2;
+      return true;
+    }
+  }
+  return false;
+}
+
 void click(const Window& win, int x, int y) {
   run("xdotool windowraise " + win.id + " mousemove --window " + win.id + " " + std::to_string(x) +
       " " + std::to_string(y) + " sleep 0.1 click 1 sleep 0.2");

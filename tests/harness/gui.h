@@ -99,6 +99,10 @@ std::vector<Window> wait_messages(size_t count, seconds limit = seconds(20));
 // The text of the window, read back from its pixels by OCR.
 std::string ocr(const Window& win);
 
+// Where OCR reads `word` in the window: the centre of its first
+// occurrence, in window coordinates; false when it is not read there.
+bool find_word(const Window& win, const std::string& word, int* x, int* y);
+
 // Raises the window and clicks at (x, y) inside it.
 void click(const Window& win, int x, int y);
 // Raises the window, points into it and presses keys (xdotool key names).

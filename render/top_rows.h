@@ -1,0 +1,54 @@
+// The way out for a table too big to cluster: a table of its most variable
+// rows, written beside it, and the offer of it in the program's windows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "render/data_check.h"
+
+class Fl_Window;
+
+// The sample variance of a row's numbers, NaN left out (R's var with
+// na.rm = TRUE); NaN when fewer than two numbers remain.
+double row_variance(const std::vector<double>& values);
+
+// The places of the `n` greatest variances, in their own order; a NaN or a
+// variance of 0 never counts, and of equal variances the earlier goes first.
+std::vector<size_t> most_variable(const std::vector<double>& variances, size_t n);
+
+struct TopRows {
+  std::string text;  // the table to write
+  long kept = 0;     // data rows in it
+  long from = 0;     // data rows of the table it was chosen from
+};
+
+// The header line and the `n` most variable data lines of `table` (across
+// its sample columns), in the table's order and each byte for byte, after a
+// first comment line that names `source` and marks the table as this
+// program's. Comment and blank lines are left out.
+TopRows top_rows_table(const std::string& table, size_t n, const std::string& source);
+
+// "/d/expr.txt" and 2000 give "/d/expr.txt.top2000.txt".
+std::string top_rows_path(const std::string& data_path, size_t n);
+
+// Whether a file's text is a table this program wrote (its first line).
+bool written_by_top_rows(const std::string& text);
+
+// Writes the table of the `n` most variable rows of the data file beside it
+// and says so on standard error; its path in `written`. A file of that name
+// that this program did not write is left as it is, and refused.
+DataProblem write_top_rows(const std::string& data_path, size_t n, std::string* written);
+
+// The numbers of rows offered, smallest first: those of 500, 1,000, 2,000
+// and 5,000 below the table's that this machine clusters in about a minute
+// and its free memory (when known, not 0) holds. The offer starts at 2,000,
+// or at the largest below it.
+std::vector<long> offered_row_counts(const TableShape& shape, long long available);
+
+// Adds "Cluster the N most variable rows" with a choice of N at (x, y) to
+// the group being built, when there is a count to offer; returns the height
+// used. Pressing it closes the window it lies in, stops a run under way,
+// and draws the table of the N most variable rows.
+int add_top_rows_offer(int x, int y, const std::string& data_path, const TableShape& shape,
+                       Fl_Window* from);
