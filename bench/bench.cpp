@@ -28,6 +28,7 @@
 #include "render/r_run.h"
 #include "render/top_rows.h"
 #include "viewer/jpeg.h"
+#include "viewer/picture.h"
 #include "viewer/picture_view.h"
 #include "viewer/viewer.h"
 

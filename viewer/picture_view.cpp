@@ -13,7 +13,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "viewer/viewer.h"
+#include "viewer/picture.h"
 
 namespace {
 

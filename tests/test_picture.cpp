@@ -11,7 +11,7 @@
 #include "harness/gui.h"
 #include "viewer/area_average.h"
 #include "viewer/jpeg.h"
-#include "viewer/viewer.h"
+#include "viewer/picture.h"
 
 namespace {
 
