@@ -12,6 +12,8 @@
 #include <sstream>
 #include <vector>
 
+#include "render/table_file.h"
+
 namespace {
 
 using Fields = std::vector<std::string>;
@@ -42,12 +44,30 @@ bool decimal_comma(std::string cell) {
   return numeric_for_r(cell, &ignored);
 }
 
-// A cell or line as quoted in a message: short, and one line.
+// A cell or line as quoted in a message: short, one line, and text that
+// can be shown (a byte that is not UTF-8 as "?").
 std::string shown(const std::string& text) {
-  std::string s = text.size() > 40 ? text.substr(0, 37) + "..." : text;
-  for (char& c : s)
-    if (static_cast<unsigned char>(c) < ' ') c = ' ';
-  return "'" + s + "'";
+  size_t total = 0;
+  for (unsigned char c : text) total += (c & 0xC0) != 0x80;
+  const size_t limit = total > 40 ? 37 : 40;
+  std::string s;
+  size_t chars = 0;
+  for (size_t i = 0; i < text.size() && chars < limit; ++chars) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    const std::string one = text.substr(i, len);
+    if (c < ' ') {
+      s += ' ';
+      ++i;
+    } else if (valid_utf8(one)) {
+      s += one;
+      i += len;
+    } else {
+      s += '?';
+      ++i;
+    }
+  }
+  return "'" + s + (total > limit ? "..." : "") + "'";
 }
 
 std::string column_named(size_t col, const Fields& header) {
@@ -111,6 +131,82 @@ DataProblem field_count_problem(size_t fields, size_t header, int number, bool f
   return {what, "every line needs as many fields as the header: write NA for a missing value"};
 }
 
+std::string shown_number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+bool looks_like_data(const Fields& fields) {
+  for (size_t col = 1; col < fields.size(); ++col) {
+    double v;
+    if (!numeric_for_r(fields[col], &v) || std::isnan(v)) return false;
+  }
+  return fields.size() > 1;
+}
+
+// What the header R would take says of the table: a GenePattern GCT file
+// (#1.2, then its dimensions), or a header hidden in a comment just above
+// a line of numbers.
+DataProblem header_problem(const std::string& first_line, const Fields& header, int number,
+                           const Fields& comment, int comment_number) {
+  double rows, columns;
+  if ((first_line.rfind("#1.2", 0) == 0 || first_line.rfind("#1.3", 0) == 0) &&
+      header.size() == 2 && numeric_for_r(header[0], &rows) && numeric_for_r(header[1], &columns))
+    return {"is a GenePattern GCT file: line 1 is " + shown(first_line) + " and line " +
+                std::to_string(number) + " holds its dimensions",
+            "delete its first two lines and its Description column (the second), and save it "
+            "as tab-delimited text"};
+  if (comment_number > 0 && looks_like_data(header) &&
+      (comment.size() == header.size() || comment.size() + 1 == header.size()))
+    return {"has its header on a line that begins with #: R skips line " +
+                std::to_string(comment_number) + " as a comment and takes line " +
+                std::to_string(number) + " (" + shown(header[0]) + " ...) as the header",
+            "remove the # at the start of line " + std::to_string(comment_number)};
+  return {};
+}
+
+// A line short of fields because of an empty cell in a tab-separated
+// file: R reads a run of tabs as one separator.
+DataProblem empty_cell_problem(const std::string& line, size_t fields, const Fields& header,
+                               int number) {
+  if (fields >= header.size()) return {};
+  size_t col = 0, from = 0;
+  for (;; ++col) {
+    const size_t tab = line.find('\t', from);
+    const std::string cell = line.substr(from, tab == std::string::npos ? tab : tab - from);
+    if (cell.find_first_not_of(' ') == std::string::npos && (tab != std::string::npos || col > 0))
+      break;
+    if (tab == std::string::npos) return {};
+    from = tab + 1;
+  }
+  const std::string where =
+      col < header.size() ? column_named(col, header) : "column " + std::to_string(col + 1);
+  return {"has an empty cell on line " + std::to_string(number) + " (" + where +
+              "): R reads a run of tabs as one separator, so the values after it slide left",
+          "write NA in every empty cell"};
+}
+
+// Columns of text beside the samples, as annotation columns are.
+DataProblem text_columns_problem(const Fields& header, const std::vector<size_t>& columns,
+                                 const std::vector<std::string>& cells) {
+  const char* const feature_counts[] = {"Chr", "Start", "End", "Strand", "Length"};
+  if (header.size() > 6 && std::equal(header.begin() + 1, header.begin() + 6, feature_counts))
+    return {"is a featureCounts table: columns 2 to 6 (Chr, Start, End, Strand, Length) "
+            "describe the genes, not samples",
+            "keep only the first column and the sample columns, for instance: "
+            "cut -f 1,7- counts.txt > table.txt"};
+  if (columns.size() == 1)
+    return {"has a column that is not numeric: " + cells[0],
+            "every column after the first must hold numbers (NA for a missing value); move "
+            "notes and labels out of the table"};
+  std::string list;
+  for (size_t i = 0; i < cells.size(); ++i) list += (i == 0 ? "" : "; ") + cells[i];
+  return {"has " + std::to_string(columns.size()) + " columns that are not numeric: " + list,
+          "only the first column (the row names) and the sample columns may stay: remove the "
+          "others"};
+}
+
 // Whether R runs in a UTF-8 locale, judged as R does from LC_ALL, LC_CTYPE
 // and LANG.
 bool utf8_locale() {
@@ -170,25 +266,40 @@ bool numeric_for_r(const std::string& cell, double* value) {
 }
 
 DataProblem data_table_problem(const std::string& input, bool clustered, TableShape* shape) {
+  if (packing_of(input) == Packing::zip)
+    return {"is a zip archive (as an .xlsx workbook is), not a text table",
+            "save the table from its program as tab-delimited text"};
   if (DataProblem p = utf16_or_binary(input)) return p;
   // R skips a UTF-8 byte-order mark's bytes into the first name, harmlessly.
   std::istringstream in(input.compare(0, 3, "\xef\xbb\xbf") == 0 ? input.substr(3) : input);
 
   const std::string fix_clustering = ", or choose Simple Heatmap";
-  Fields header, fields;
-  int number = 0, rows = 0;
+  const std::string fix_size = "a heat map needs at least two rows and two columns of numbers";
+  Fields header, fields, comment;
+  int number = 0, rows = 0, comment_number = 0, first_row_number = 0;
+  std::string first_line;
   std::vector<bool> column_has_number;
+  std::vector<size_t> text_columns;
+  std::vector<std::string> text_cells;
   std::string row_without_number;
+  double lowest = INFINITY, highest = -INFINITY;
   for (std::string line; std::getline(in, line);) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (number == 1) first_line = line;
     if (!split_fields(line, fields))
       return {"has a quote that its line leaves open: line " + std::to_string(number) +
                   " is " + shown(line),
               "close the quote, or remove it; otherwise R reads the lines after it as part of "
               "one name"};
-    if (fields.empty()) continue;
     const size_t start = line.find_first_not_of(" \t");
+    if (fields.empty()) {
+      if (start != std::string::npos && line[start] == '#' && header.empty()) {
+        comment_number = number;
+        if (!split_fields(line.substr(start + 1), comment)) comment.clear();
+      }
+      continue;
+    }
     if (line[start] == '!')
       return {"holds the notes of a GEO series-matrix file: line " + std::to_string(number) +
                   " begins with " + shown(fields[0]),
@@ -196,17 +307,28 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
               "!series_matrix_table_end"};
     if (header.empty() || rows == 0)
       if (DataProblem p = separator_problem(line, fields.size(), number)) return p;
+    for (size_t col = 0; col < (header.empty() ? fields.size() : 1); ++col)
+      if (!valid_utf8(fields[col]))
+        return {"has a name that is not UTF-8 text, as an older spreadsheet or Windows saves "
+                "it: line " + std::to_string(number) + " holds " + shown(fields[col]),
+                "save the table as UTF-8 text, or convert it: iconv -f WINDOWS-1252 -t UTF-8 "
+                "old.txt > new.txt"};
     if (header.empty()) {
       header = fields;
       column_has_number.assign(header.size(), false);
+      if (DataProblem p = header_problem(first_line, header, number, comment, comment_number))
+        return p;
       continue;
     }
-    if (fields.size() != header.size())
+    if (fields.size() != header.size()) {
+      if (DataProblem p = empty_cell_problem(line, fields.size(), header, number)) return p;
       return field_count_problem(fields.size(), header.size(), number, rows == 0);
-    ++rows;
+    }
+    if (++rows == 1) first_row_number = number;
 
     bool row_has_number = false;
     for (size_t col = 1; col < fields.size(); ++col) {
+      if (std::find(text_columns.begin(), text_columns.end(), col) != text_columns.end()) continue;
       double value;
       const std::string at = column_named(col, header) + " holds " + shown(fields[col]) +
                              " on line " + std::to_string(number);
@@ -215,14 +337,18 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
           return {"uses decimal commas: " + at,
                   "R needs a decimal point (1.5): save the table with a point as the decimal "
                   "separator"};
-        return {"has a column that is not numeric: " + at,
-                "every column after the first must hold numbers (NA for a missing value); "
-                "move notes and labels out of the table"};
+        text_columns.push_back(col);
+        text_cells.push_back(at);
+        continue;
       }
       if (clustered && std::isinf(value))
         return {"holds an infinite value, which clustering cannot use: " + at,
                 "replace it by a number or NA" + fix_clustering};
-      if (!std::isnan(value)) row_has_number = column_has_number[col] = true;
+      if (!std::isnan(value)) {
+        row_has_number = column_has_number[col] = true;
+        lowest = std::min(lowest, value);
+        highest = std::max(highest, value);
+      }
     }
     if (!row_has_number && row_without_number.empty())
       row_without_number = "line " + std::to_string(number) + " (" + fields[0] + ")";
@@ -230,8 +356,21 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
 
   if (shape != nullptr)
     *shape = {rows, header.empty() ? 0 : static_cast<long>(header.size()) - 1};
-  // Fewer than two rows or columns are R's to report.
-  if (!clustered || rows < 2 || header.size() < 3) return {};
+  if (!text_columns.empty()) return text_columns_problem(header, text_columns, text_cells);
+  // Nothing at all is R's to report ("no lines available in input"); the
+  // rest would stop R while it draws.
+  if (header.empty()) return {};
+  if (rows == 0) return {"has a header but no rows below it", fix_size};
+  if (rows == 1)
+    return {"has a single row (line " + std::to_string(first_row_number) + ")", fix_size};
+  if (header.size() < 3)
+    return {"has a single column of numbers (" + column_named(1, header) + ")", fix_size};
+  if (!(lowest < highest))
+    return {lowest > highest ? "holds no numbers at all: every cell is missing"
+                             : "holds a single value: every number in it is " +
+                                   shown_number(lowest) + ", so colour has nothing to tell apart",
+            "check that this is the table you meant"};
+  if (!clustered) return {};
   if (!row_without_number.empty())
     return {"has a row without a single number, which clustering cannot use: " +
                 row_without_number + " holds only missing values",
@@ -280,11 +419,17 @@ DataProblem data_file_problem(const std::string& path, bool clustered, TableShap
   if (utf8_locale() && !valid_utf8(path))
     return {"has a name that is not valid UTF-8, which R cannot use in a UTF-8 locale",
             "rename it, using letters R can read"};
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return {std::string("cannot be read: ") + std::strerror(errno),
-            "check that the file is still there and that you may read it"};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return data_table_problem(text.str(), clustered, shape);
+  std::string text, error;
+  if (!read_table_text(path, &text, &error)) {
+    std::ifstream probe(path, std::ios::binary);
+    char first[6] = {};
+    probe.read(first, sizeof first);
+    const Packing p = packing_of(std::string(first, static_cast<size_t>(probe.gcount())));
+    if (p == Packing::plain)
+      return {"cannot be read: " + error,
+              "check that the file is still there and that you may read it"};
+    return {"is " + std::string(packing_name(p)) + "-compressed, but " + error,
+            "compress the table again, or unpack it and choose the text file"};
+  }
+  return data_table_problem(text, clustered, shape);
 }

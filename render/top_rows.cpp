@@ -19,6 +19,7 @@
 #include "platform/memory.h"
 #include "render/create.h"
 #include "render/estimate.h"
+#include "render/table_file.h"
 
 namespace {
 
@@ -147,13 +148,11 @@ DataProblem write_top_rows(const std::string& data_path, size_t n, std::string* 
       return {"a file of that name is there, and this program did not write it",
               "rename or move that file, then try again"};
   }
-  std::ifstream in(data_path, std::ios::binary);
-  if (!in)
-    return {std::string("the data file cannot be read: ") + std::strerror(errno),
+  std::string text, error;
+  if (!read_table_text(data_path, &text, &error))
+    return {"the data file cannot be read: " + error,
             "check that the file is still there and that you may read it"};
-  std::ostringstream text;
-  text << in.rdbuf();
-  const TopRows top = top_rows_table(text.str(), n, file_name(data_path));
+  const TopRows top = top_rows_table(text, n, file_name(data_path));
 
   // Written whole under a hidden name first, so that a table of that name
   // is never half-written.

@@ -75,9 +75,9 @@ TEST_F(BadInput, DataFilesThatCannotBeDrawn) {
     const char* line;
   } cases[] = {
       {"empty", "", "Rscript temp.R failed with status 1"},
-      {"header only", "gene s1 s2\n", "Rscript temp.R failed with status 1"},
-      {"one row", "gene s1 s2\ng1 1 2\n", "Rscript temp.R failed with status 1"},
-      {"one column", "gene s1\ng1 1\ng2 2\ng3 3\n", "Rscript temp.R failed with status 1"},
+      {"header only", "gene s1 s2\n", "has a header but no rows below it"},
+      {"one row", "gene s1 s2\ng1 1 2\n", "has a single row (line 2)"},
+      {"one column", "gene s1\ng1 1\ng2 2\ng3 3\n", "has a single column of numbers"},
       {"comma-separated", "gene,s1,s2\ng1,1,2\ng2,2,1\n",
        "is comma-separated (line 1: 'gene,s1,s2')"},
       {"a column of words", "gene s1 s2\ng1 1 low\ng2 2 high\n",
@@ -254,7 +254,7 @@ TEST_F(BadInput, RsStandardErrorReachesTheTerminalByteForByte) {
     const char* after;
   } cases[] = {
       {"success", good_table, ""},
-      {"failure", "gene s1 s2\ng1 1 1\ng2 1 1\n",
+      {"failure", "",
        "Rscript temp.R failed with status 1; no new heat map was made\n"},
   };
   for (const auto& c : cases) {
@@ -280,12 +280,12 @@ TEST_F(BadInput, RsStandardErrorReachesTheTerminalByteForByte) {
 // What a person sees: the message window's own pixels, read back by OCR.
 TEST_F(BadInput, TheMessageWindowShowsRsErrorAndAHint) {
   gui::TempDir dir;
-  gui::write_text(dir.path() / "same.txt", "gene s1 s2\ng1 1 1\ng2 1 1\n");
-  const gui::Window message = create(dir.path(), "same.txt");
+  gui::write_text(dir.path() / "empty.txt", "");
+  const gui::Window message = create(dir.path(), "empty.txt");
   ASSERT_TRUE(gui::is_message(message));
   const std::string text = gui::ocr(message);
-  for (const char* words : {"No heat map was made", "same.txt", "R stopped with an error",
-                            "no locations are finite", "All values are equal or missing"})
+  for (const char* words : {"No heat map was made", "empty.txt", "R stopped with an error",
+                            "no lines available in input", "The data file is empty."})
     EXPECT_NE(text.find(words), std::string::npos) << words << " not in:\n" << text;
 }
 
@@ -321,9 +321,27 @@ TEST_F(InProcess, RealExportsAreDrawnOrExplainedInTheWindow) {
       "i <- m; i[2, 3] <- Inf; write.table(i, 'inf.txt', col.names = NA);"
       "n <- m; n[3, ] <- NA; write.table(n, 'narow.txt', col.names = NA);"
       "h <- m; rownames(h)[1] <- 'BRCA1 #2'; write.table(h, 'hash.txt', col.names = NA);"
-      "e <- m; e[] <- 1; write.table(e, 'equal.txt', col.names = NA);";
+      "e <- m; e[] <- 1; write.table(e, 'equal.txt', col.names = NA);"
+      "write.table(m, 'hidden.txt', quote = FALSE, sep = '\\t', col.names = NA);"
+      "b <- m; b[2, 2] <- NA; write.table(b, 'blanks.txt', quote = FALSE, sep = '\\t',"
+      "  col.names = NA, na = '');"
+      "l <- m; rownames(l)[2] <- 'caf\\u00e9'; write.table(l, 'utf8.txt', col.names = NA,"
+      "  fileEncoding = 'UTF-8');"
+      "write.table(m, 'plain.txt', col.names = NA);";
   ASSERT_EQ(gui::sh("Rscript -e \"" + std::string(make) + "\" 2>&1"), "");
   gui::sh("iconv -f UTF-8 -t UTF-16 colna.txt > utf16.txt");
+  gui::sh("iconv -f UTF-8 -t WINDOWS-1252 utf8.txt > latin1.txt");
+  gui::sh("sed -i '1s/^/#/' hidden.txt");  // "#\ts1\ts2\ts3", as several tools write it
+  gui::sh("sed -i '1s/^/gene/' blanks.txt");  // a spreadsheet's export names the first column
+  gui::sh("gzip -k plain.txt; bzip2 -k plain.txt; xz -k plain.txt; cp plain.txt.gz gz.txt");
+  gui::sh("printf '#1.2\\n2\\t3\\nName\\tDescription\\ts1\\ts2\\ts3\\n"
+          "g1\\tna\\t1\\t2\\t3\\ng2\\tna\\t3\\t1\\t2\\n' > expr.gct");
+  gui::sh("printf '# Program:featureCounts v2.0.3; Command:\"featureCounts\" -a genes.gtf\\n"
+          "Geneid\\tChr\\tStart\\tEnd\\tStrand\\tLength\\ts1.bam\\ts2.bam\\n"
+          "g1\\tchr1;chr1\\t11;40\\t20;60\\t+;+\\t31\\t5\\t9\\n"
+          "g2\\tchr2\\t100\\t300\\t-\\t201\\t12\\t3\\n' > counts.txt");
+  gui::write_text("book.xlsx", std::string("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0", 14) +
+                                   "[Content_Types].xml");
   gui::write_text("geo.txt",
                   "!Series_title\t\"ALL samples\"\n!Series_geo_accession\t\"GSE0001\"\n"
                   "!series_matrix_table_begin\n\"ID_REF\"\t\"GSM1\"\t\"GSM2\"\n"
@@ -353,7 +371,30 @@ TEST_F(InProcess, RealExportsAreDrawnOrExplainedInTheWindow) {
         "line 3",
         "Simple Heatmap"}},
       {"narow.txt", {"line 4 (g3) holds only missing values", "Remove the row"}},
-      {"equal.txt", {"R stopped with an error", "no locations are finite", "All values are equal"}},
+      {"equal.txt", {"holds a single value: every number in it is 1", "the table you meant"}},
+      {"utf8.txt", {}},
+      {"plain.txt.gz", {}},
+      {"plain.txt.bz2", {}},
+      {"plain.txt.xz", {}},
+      {"gz.txt", {}},  // known by its bytes, not its name
+      {"hidden.txt",
+       {"has its header on a line that begins with #: R skips line 1 as a comment and takes "
+        "line 2 ('g1' ...) as the header",
+        "Remove the # at the start of line 1"}},
+      {"latin1.txt",
+       {"has a name that is not UTF-8 text, as an older spreadsheet or Windows saves it: line 3 "
+        "holds 'caf?'",
+        "iconv -f WINDOWS-1252 -t UTF-8"}},
+      {"blanks.txt",
+       {"has an empty cell on line 3 (column 3 (s2)): R reads a run of tabs as one separator",
+        "Write NA in every empty cell"}},
+      {"expr.gct",
+       {"is a GenePattern GCT file: line 1 is '#1.2' and line 2 holds its dimensions",
+        "Description column"}},
+      {"counts.txt",
+       {"is a featureCounts table: columns 2 to 6 (Chr, Start, End, Strand, Length)",
+        "cut -f 1,7-"}},
+      {"book.xlsx", {"is a zip archive (as an .xlsx workbook is), not a text table"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

@@ -111,7 +111,7 @@ TEST_F(Create, AFailedRunShowsNoOldPictureAsNew) {
   } cases[] = {
       {"temp.R cannot be written", "gene s1 s2\ng1 1 2\ng2 2 1\n", true, nullptr,
        "cannot write temp.R: Is a directory\n"},
-      {"R rejects the data", "gene s1 s2\n", false, nullptr,
+      {"R rejects the data", "", false, nullptr,
        "Rscript temp.R failed with status 1; no new heat map was made\n"},
       {"no Rscript on the search path", "gene s1 s2\ng1 1 2\ng2 2 1\n", false, "/nonexistent",
        "Rscript not found (status 127): install R so that Rscript is on the search path\n"},

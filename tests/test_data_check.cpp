@@ -19,7 +19,8 @@ TEST(DataTableProblem, ReadsTheTableAsRDoes) {
   } cases[] = {
       {"numbers", "gene s1 s2\ng1 1 -2.5e3\ng2 0x1A 3\n", true, "", ""},
       {"missing values and logicals", "gene s1 s2\ng1 NA 2\ng2 TRUE F\n", true, "", ""},
-      {"tabs, CRLF and blank lines", "gene\ts1\ts2\r\n\r\ng1\t1\t2\r\n", true, "", ""},
+      {"tabs, CRLF and blank lines", "gene\ts1\ts2\r\n\r\ng1\t1\t2\r\ng2\t2\t1\r\n", true, "",
+       ""},
       {"quoted names holding # and blanks, quoted numbers and an empty cell",
        "\"gene\" \"s 1\" 's2'\n\"g #1\" \"1.5\" 2\n'it\\'s' \"\" 1\n", true, "", ""},
       {"write.table with col.names = NA", "\"\" \"s1\" \"s2\"\n\"g1\" 1 2\n\"g2\" 2 1\n", true, "",
@@ -32,10 +33,68 @@ TEST(DataTableProblem, ReadsTheTableAsRDoes) {
       {"a missing value here and there", "gene s1 s2\ng1 NA 2\ng2 1 NaN\n", true, "", ""},
       {"simple: an infinite value", "gene s1 s2\ng1 1 Inf\ng2 2 1\n", false, "", ""},
       {"simple: a row of NA", "gene s1 s2\ng1 NA NA\ng2 2 1\ng3 1 1\n", false, "", ""},
-      // Left to R, which reports these itself.
+      // Left to R, which reports it before drawing anything.
       {"empty", "", true, "", ""},
-      {"header only", "gene s1 s2\n", true, "", ""},
-      {"one row of NA", "gene s1 s2\ng1 NA NA\n", true, "", ""},
+      // R would stop these while drawing.
+      {"header only", "gene s1 s2\n", false, "has a header but no rows below it",
+       "at least two rows and two columns"},
+      {"one row of NA", "gene s1 s2\ng1 NA NA\n", true, "has a single row (line 2)",
+       "at least two rows"},
+      {"one column", "gene s1\ng1 1\ng2 2\n", false, "has a single column of numbers (column 2 (s1))",
+       "two columns"},
+      {"a single value", "gene s1 s2\ng1 1 NA\ng2 1 1\n", false,
+       "holds a single value: every number in it is 1, so colour has nothing to tell apart",
+       "the table you meant"},
+      {"no number at all", "gene s1 s2\ng1 NA NA\ng2 NA NA\n", false,
+       "holds no numbers at all: every cell is missing", "the table you meant"},
+
+      // The usual exports, named as what they are.
+      {"a header hidden by #", "#gene s1 s2 s3\ng1 1 2 3\ng2 3 2 1\ng3 2 2 2\n", true,
+       "has its header on a line that begins with #: R skips line 1 as a comment and takes "
+       "line 2 ('g1' ...) as the header",
+       "remove the # at the start of line 1"},
+      {"a header hidden by # without the row-name column", "# s1 s2\n\ng1 1 2\ng2 3 2\n", true,
+       "has its header on a line that begins with #: R skips line 1 as a comment and takes "
+       "line 3 ('g1' ...) as the header",
+       "remove the #"},
+      {"time points for names", "# hours after treatment\ngene 0 2 4 8\ng1 1 2 3 4\ng2 2 3 1 4\n",
+       true, "", ""},
+      {"a GenePattern GCT file",
+       "#1.2\n2\t3\nName\tDescription\ts1\ts2\ts3\ng1\tna\t1\t2\t3\ng2\tna\t2\t1\t3\n", true,
+       "is a GenePattern GCT file: line 1 is '#1.2' and line 2 holds its dimensions",
+       "delete its first two lines and its Description column"},
+      {"an empty cell between tabs", "gene\ts1\ts2\ts3\ng1\t1\t2\t3\ng2\t1\t\t3\n", true,
+       "has an empty cell on line 3 (column 3 (s2)): R reads a run of tabs as one separator, so "
+       "the values after it slide left",
+       "write NA in every empty cell"},
+      {"an empty cell at a line's start", "gene\ts1\ts2\ng1\t1\t2\n\t3\t4\n", true,
+       "has an empty cell on line 3 (column 1 (gene)): R reads a run of tabs as one separator, "
+       "so the values after it slide left",
+       "NA"},
+      {"an empty cell at a line's end", "gene\ts1\ts2\ng1\t1\t2\ng2\t3\t\n", true,
+       "has an empty cell on line 3 (column 3 (s2)): R reads a run of tabs as one separator, so "
+       "the values after it slide left",
+       "NA"},
+      {"a featureCounts table",
+       "# Program:featureCounts v2.0.3\nGeneid\tChr\tStart\tEnd\tStrand\tLength\ts1\ts2\n"
+       "g1\tchr1\t11\t20\t+\t10\t5\t6\ng2\tchr1;chr1\t30;50\t40;60\t-;-\t22\t1\t2\n",
+       true,
+       "is a featureCounts table: columns 2 to 6 (Chr, Start, End, Strand, Length) describe the "
+       "genes, not samples",
+       "cut -f 1,7-"},
+      {"annotation columns", "gene\tsymbol\ts1\tnote\ts2\ng1\tTP53\t1\tx\t2\ng2\tMYC\t2\ty\t1\n",
+       true,
+       "has 2 columns that are not numeric: column 2 (symbol) holds 'TP53' on line 2; column 4 "
+       "(note) holds 'x' on line 2",
+       "only the first column (the row names) and the sample columns may stay"},
+      {"a name in Latin-1", "gene s1 s2\ng1 1 2\ncaf\xe9 2 1\n", true,
+       "has a name that is not UTF-8 text, as an older spreadsheet or Windows saves it: line 3 "
+       "holds 'caf?'",
+       "iconv -f WINDOWS-1252 -t UTF-8"},
+      {"a sample name in Latin-1", "gene s\xe9" "1 s2\ng1 1 2\ng2 2 1\n", false,
+       "has a name that is not UTF-8 text, as an older spreadsheet or Windows saves it: line 1 "
+       "holds 's?1'",
+       "save the table as UTF-8 text"},
 
       {"a column of words", "gene s1 s2\ng1 1 2\ng2 3 high\n", true,
        "has a column that is not numeric: column 3 (s2) holds 'high' on line 3", "NA"},
@@ -69,7 +128,9 @@ TEST(DataTableProblem, ReadsTheTableAsRDoes) {
        "is UTF-16 text (NUL bytes between its letters on line 1), as spreadsheets save \"Unicode "
        "text\"",
        "Tab delimited"},
-      {"a spreadsheet's own file", std::string("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0", 14), true,
+      {"an .xlsx workbook", std::string("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0", 14), true,
+       "is a zip archive (as an .xlsx workbook is), not a text table", "tab-delimited text"},
+      {"a spreadsheet's own file", std::string("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1\0\0\0\0", 12), true,
        "is not a text table: it holds NUL bytes (line 1), as a spreadsheet's own file does",
        "tab-delimited"},
       {"GEO series matrix",
@@ -111,10 +172,34 @@ TEST(DataTableProblem, CountsTheRowsAndColumnsOfATableThatReadsWell) {
 
 TEST(DataFileProblem, NamesAFileThatCannotBeRead) {
   gui::TempDir dir;
-  gui::write_text(dir.path() / "ok.txt", "gene s1\ng1 1\n");
+  gui::write_text(dir.path() / "ok.txt", "gene s1 s2\ng1 1 2\ng2 2 1\n");
   EXPECT_EQ(data_file_problem((dir.path() / "ok.txt").string(), true).what, "");
   EXPECT_EQ(data_file_problem((dir.path() / "gone.txt").string(), true).what,
             "cannot be read: No such file or directory");
+}
+
+// R opens tables compressed by gzip, bzip2 and xz by itself: so does the check.
+TEST(DataFileProblem, ReadsCompressedTablesAsRDoes) {
+  gui::TempDir dir;
+  gui::ScopedCwd cwd(dir.path());
+  gui::write_text("good.txt", "gene s1 s2\ng1 1 2\ng2 2 1\ng3 3 3\n");
+  gui::write_text("bad.txt", "gene,s1,s2\ng1,1,2\n");
+  gui::write_text("more.txt", "g4 1 2\ng5 2 1\n");
+  gui::sh("for f in good bad more; do gzip -k $f.txt; bzip2 -k $f.txt; xz -k $f.txt; done; "
+          "cat good.txt.gz more.txt.gz > twice.gz; head -c 30 good.txt.xz > cut.xz");
+  for (const char* packed : {".gz", ".bz2", ".xz"}) {
+    SCOPED_TRACE(packed);
+    TableShape shape;
+    EXPECT_EQ(data_file_problem("good.txt" + std::string(packed), true, &shape).what, "");
+    EXPECT_EQ(shape.rows, 3);
+    EXPECT_EQ(data_file_problem("bad.txt" + std::string(packed), true).what,
+              "is comma-separated (line 1: 'gene,s1,s2')");
+  }
+  TableShape shape;
+  EXPECT_EQ(data_file_problem("twice.gz", true, &shape).what, "") << "R reads every member";
+  EXPECT_EQ(shape.rows, 5);
+  EXPECT_EQ(data_file_problem("cut.xz", true).what,
+            "is xz-compressed, but its xz data are damaged or cut short");
 }
 
 TEST(ValidUtf8, AcceptsUtf8AndRejectsStrayBytes) {
@@ -136,7 +221,7 @@ TEST(ValidUtf8, AcceptsUtf8AndRejectsStrayBytes) {
 TEST(DataFileProblem, RefusesANameRCannotUseInAUtf8Locale) {
   gui::TempDir dir;
   const std::string latin1 = (dir.path() / "caf\xe9.txt").string();
-  gui::write_text(latin1, "gene s1\ng1 1\n");
+  gui::write_text(latin1, "gene s1 s2\ng1 1 2\ng2 2 1\n");
   const char* old = std::getenv("LC_ALL");
   const std::string saved = old ? old : "";
   setenv("LC_ALL", "C.UTF-8", 1);

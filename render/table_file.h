@@ -1,0 +1,22 @@
+// A data file's text as R's read.table opens it: plain, or compressed by
+// gzip, bzip2 or xz, which R unpacks by itself.
+#pragma once
+
+#include <string>
+
+enum class Packing { plain, gzip, bzip2, xz, zip };
+
+// What the file's first bytes say it is. A zip archive (an .xlsx workbook
+// is one) is no table R reads.
+Packing packing_of(const std::string& bytes);
+
+// The name people know the packing by: "gzip", "bzip2", "xz", "zip".
+const char* packing_name(Packing p);
+
+// The text inside gzip, bzip2 or xz bytes, every stream of them in turn;
+// false with the reason in `error` when they cannot be unpacked.
+bool unpack(const std::string& bytes, Packing p, std::string* text, std::string* error);
+
+// The file's text, unpacked where R would unpack it; false with the reason
+// in `error`. A zip archive comes back as its bytes.
+bool read_table_text(const std::string& path, std::string* text, std::string* error);
