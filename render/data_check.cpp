@@ -157,8 +157,15 @@ DataProblem header_problem(const std::string& first_line, const Fields& header, 
                 std::to_string(number) + " holds its dimensions",
             "delete its first two lines and its Description column (the second), and save it "
             "as tab-delimited text"};
-  if (comment_number > 0 && looks_like_data(header) &&
-      (comment.size() == header.size() || comment.size() + 1 == header.size()))
+  // The comment must read as column names where the line below reads as
+  // numbers: numbers for names (time points) stay names.
+  const bool same_width = comment.size() == header.size() || comment.size() + 1 == header.size();
+  const auto samples = comment.begin() + (comment.size() == header.size() ? 1 : 0);
+  const bool names = same_width && std::any_of(samples, comment.end(), [](const std::string& f) {
+                       double v;
+                       return !numeric_for_r(f, &v);
+                     });
+  if (comment_number > 0 && looks_like_data(header) && names)
     return {"has its header on a line that begins with #: R skips line " +
                 std::to_string(comment_number) + " as a comment and takes line " +
                 std::to_string(number) + " (" + shown(header[0]) + " ...) as the header",

@@ -277,9 +277,11 @@ TEST_F(BadInput, RsStandardErrorReachesTheTerminalByteForByte) {
   }
 }
 
-// What a person sees: the message window's own pixels, read back by OCR.
+// What a person sees: the message window's own pixels, read back by OCR;
+// R speaks English there, and the hint matches, whatever the user's language.
 TEST_F(BadInput, TheMessageWindowShowsRsErrorAndAHint) {
   gui::TempDir dir;
+  launch.env["LANGUAGE"] = "de";
   gui::write_text(dir.path() / "empty.txt", "");
   const gui::Window message = create(dir.path(), "empty.txt");
   ASSERT_TRUE(gui::is_message(message));

@@ -59,6 +59,8 @@ TEST(DataTableProblem, ReadsTheTableAsRDoes) {
        "remove the #"},
       {"time points for names", "# hours after treatment\ngene 0 2 4 8\ng1 1 2 3 4\ng2 2 3 1 4\n",
        true, "", ""},
+      {"time points below a comment as wide", "# hours 0 2 4 8\ngene 0 2 4 8\ng1 1 2 3 4\ng2 2 3 1 4\n",
+       true, "", ""},
       {"a GenePattern GCT file",
        "#1.2\n2\t3\nName\tDescription\ts1\ts2\ts3\ng1\tna\t1\t2\t3\ng2\tna\t2\t1\t3\n", true,
        "is a GenePattern GCT file: line 1 is '#1.2' and line 2 holds its dimensions",
