@@ -59,27 +59,19 @@ done
 sleep 1
 import -window "$viewer" "png:$root/docs/viewer.png"
 
-choose EXAMPLE.csv
-message=$(wait_for '^No heat map was made$')
-sleep 0.5
-xdotool windowraise "$message"
-sleep 0.3
-import -window "$message" "png:$root/docs/message.png"
-xdotool windowraise "$message" mousemove --window "$message" 5 5 key Return
+# Creates from a file, waits for the window titled $2, lets it settle for
+# $3 seconds, takes it as docs/$4 and closes it with the key $5.
+shoot() {
+  choose "$1"
+  win=$(wait_for "^$2\$")
+  sleep "$3"
+  xdotool windowraise "$win"
+  sleep 0.3
+  import -window "$win" "png:$root/docs/$4"
+  xdotool windowraise "$win" mousemove --window "$win" 5 5 key "$5"
+}
 
-choose genome.txt
-message=$(wait_for '^No heat map was made$')
-sleep 0.5
-xdotool windowraise "$message"
-sleep 0.3
-import -window "$message" "png:$root/docs/too-big.png"
-xdotool windowraise "$message" mousemove --window "$message" 5 5 key Return
-
-choose genes15000.txt
-progress=$(wait_for '^Drawing the heat map$')
-sleep 3
-xdotool windowraise "$progress"
-sleep 0.3
-import -window "$progress" "png:$root/docs/progress.png"
-xdotool windowraise "$progress" mousemove --window "$progress" 5 5 key Escape
+shoot EXAMPLE.csv 'No heat map was made' 0.5 message.png Return
+shoot genome.txt 'No heat map was made' 0.5 too-big.png Return
+shoot genes15000.txt 'Drawing the heat map' 3 progress.png Escape
 echo "wrote docs/main-window.png, viewer.png, message.png, too-big.png and progress.png"
