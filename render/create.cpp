@@ -53,8 +53,7 @@ void refuse(const std::string& data_path, const DataProblem& unfit, bool too_big
             const TableShape& shape = {}, Fl_Window* from = nullptr) {
   std::fprintf(stderr, "data file %s %s; %s\n", data_path.c_str(), unfit.what.c_str(),
                unfit.fix.c_str());
-  Failure f{no_heat_map, data_path, "The data file " + unfit.what + ".", {}, sentence(unfit.fix),
-            nullptr};
+  Failure f{no_heat_map, data_path, "The data file " + unfit.what + ".", {}, sentence(unfit.fix)};
   if (too_big)
     f.extra = [=](int x, int y) { return add_top_rows_offer(x, y, data_path, shape, from); };
   show_failure_window(f);
@@ -138,7 +137,7 @@ void create_top_rows(const std::string& data_path, size_t n, Fl_Window* from) {
     show_failure_window({no_heat_map, table,
                          "The table of the most variable rows cannot be written: " +
                              unfit.what + ".",
-                         {}, sentence(unfit.fix), nullptr});
+                         {}, sentence(unfit.fix)});
     return;
   }
   create_heatmap(table, from);

@@ -141,6 +141,138 @@ int signal_of(int status) {
   return 0;
 }
 
+namespace {
+
+// The program's signal handling while a command runs, put back after it.
+// SIGINT and SIGQUIT from the terminal are passed to the command, which no
+// longer shares the terminal's process group; where the program was
+// started with them ignored, the command ignores them too, as under
+// system(). SIGCHLD gets a handler of its own, even where the program was
+// started with it ignored (where waitpid would find no child).
+class RunSignals {
+ public:
+  RunSignals() {
+    struct sigaction forward = {}, ended = {};
+    forward.sa_handler = forward_signal;
+    forward.sa_flags = SA_RESTART;
+    sigemptyset(&forward.sa_mask);
+    ended.sa_handler = note_child_ended;
+    ended.sa_flags = SA_RESTART | SA_NOCLDSTOP;
+    sigemptyset(&ended.sa_mask);
+    sigaction(SIGINT, nullptr, &old_int_);
+    sigaction(SIGQUIT, nullptr, &old_quit_);
+    pass_int_ = old_int_.sa_handler != SIG_IGN;
+    pass_quit_ = old_quit_.sa_handler != SIG_IGN;
+    if (pass_int_) sigaction(SIGINT, &forward, nullptr);
+    if (pass_quit_) sigaction(SIGQUIT, &forward, nullptr);
+    sigaction(SIGCHLD, &ended, &old_chld_);
+    sigset_t chld;
+    sigemptyset(&chld);
+    sigaddset(&chld, SIGCHLD);
+    sigprocmask(SIG_UNBLOCK, &chld, &old_mask_);
+    // Held until the handler knows where to send them.
+    sigemptyset(&terminal_);
+    sigaddset(&terminal_, SIGINT);
+    sigaddset(&terminal_, SIGQUIT);
+    sigprocmask(SIG_BLOCK, &terminal_, nullptr);
+  }
+  ~RunSignals() {
+    sigaction(SIGINT, &old_int_, nullptr);
+    sigaction(SIGQUIT, &old_quit_, nullptr);
+    sigaction(SIGCHLD, &old_chld_, nullptr);
+    sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
+  }
+  // Once the command's group is known.
+  void pass_terminal_signals() { sigprocmask(SIG_UNBLOCK, &terminal_, nullptr); }
+
+  // The child starts with the usual handling of every signal the program
+  // ignores or catches, and none of them blocked.
+  void child_start(posix_spawnattr_t* attr) const {
+    sigset_t defaults, mask = old_mask_;
+    sigemptyset(&defaults);
+    for (int sig : {SIGPIPE, SIGCHLD}) sigaddset(&defaults, sig);
+    if (pass_int_) sigaddset(&defaults, SIGINT);
+    if (pass_quit_) sigaddset(&defaults, SIGQUIT);
+    for (int sig : {SIGINT, SIGQUIT, SIGCHLD}) sigdelset(&mask, sig);
+    posix_spawnattr_setsigdefault(attr, &defaults);
+    posix_spawnattr_setsigmask(attr, &mask);
+  }
+
+ private:
+  struct sigaction old_int_, old_quit_, old_chld_;
+  bool pass_int_, pass_quit_;
+  sigset_t old_mask_, terminal_;
+};
+
+// Starts /bin/sh -c `command` in a process group of its own, its standard
+// error on `err_fd`; 0 or the error.
+int spawn_shell(const std::string& command, int err_fd, const RunSignals& signals, pid_t* pid) {
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  signals.child_start(&attr);
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr,
+                           POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, err_fd, STDERR_FILENO);
+  std::string sh = "sh", c = "-c", line = command;
+  char* argv[] = {sh.data(), c.data(), line.data(), nullptr};
+  std::vector<std::string> env_store;
+  std::vector<char*> env = english_environment(env_store);
+  const int spawned = posix_spawn(pid, "/bin/sh", &actions, &attr, argv, env.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  return spawned;
+}
+
+double seconds_since(Clock::time_point t) {
+  return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+// Lets the toolkit's events flow until the shell `pid` has ended, stopping
+// its group when asked to or when memory runs low. What was stopped must
+// be gone before the caller tidies up, so then the loop also waits for the
+// rest of the group, for a while.
+void wait_for_shell(pid_t pid, const RunWatch& watch, ShellRun* run) {
+  const Clock::time_point start = Clock::now();
+  Clock::time_point term_sent, memory_checked = start;
+  bool ended = false, killed = false;
+  while (!ended || (run->stopped != Stopped::no && group_alive(pid) &&
+                    seconds_since(term_sent) < grace_seconds + 1)) {
+    Fl::wait(0.25);
+    if (!ended) {
+      int status;
+      const pid_t w = waitpid(pid, &status, WNOHANG);
+      if (w == pid) {
+        ended = true;
+        run->status = status;
+      } else if (w < 0 && errno != EINTR) {
+        ended = true;
+        run->not_run = std::string("could not wait for R: ") + std::strerror(errno);
+      }
+    }
+    if (run->stopped == Stopped::no && !ended) {
+      if (seconds_since(memory_checked) > 0.5) {
+        memory_checked = Clock::now();
+        if (watch.memory_low && watch.memory_low()) stop_asked = Stopped::low_memory;
+      }
+      if (stop_asked != Stopped::no) {
+        run->stopped = stop_asked;
+        term_sent = Clock::now();
+        kill(-pid, SIGTERM);
+      }
+    }
+    if (run->stopped != Stopped::no && !killed && seconds_since(term_sent) > grace_seconds) {
+      kill(-pid, SIGKILL);
+      killed = true;
+    }
+    if (watch.tick) watch.tick(seconds_since(start));
+  }
+}
+
+}  // namespace
+
 ShellRun run_passing_stderr(const std::string& command, const RunWatch& watch) {
   ShellRun run;
   platform::adopt_orphans();
@@ -164,110 +296,20 @@ ShellRun run_passing_stderr(const std::string& command, const RunWatch& watch) {
   for (int fd : {err_pipe[0], ended_pipe[0], ended_pipe[1]})
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 
-  // SIGINT and SIGQUIT from the terminal are passed to the command, which
-  // no longer shares the terminal's process group; where the program was
-  // started with them ignored, the command ignores them too, as under
-  // system(). SIGCHLD gets a handler of its own, even where the program was
-  // started with it ignored (where waitpid would find no child).
-  struct sigaction forward = {}, ended = {}, old_int, old_quit, old_chld;
-  forward.sa_handler = forward_signal;
-  forward.sa_flags = SA_RESTART;
-  sigemptyset(&forward.sa_mask);
-  ended.sa_handler = note_child_ended;
-  ended.sa_flags = SA_RESTART | SA_NOCLDSTOP;
-  sigemptyset(&ended.sa_mask);
-  sigaction(SIGINT, nullptr, &old_int);
-  sigaction(SIGQUIT, nullptr, &old_quit);
-  const bool pass_int = old_int.sa_handler != SIG_IGN, pass_quit = old_quit.sa_handler != SIG_IGN;
-  if (pass_int) sigaction(SIGINT, &forward, nullptr);
-  if (pass_quit) sigaction(SIGQUIT, &forward, nullptr);
-  sigaction(SIGCHLD, &ended, &old_chld);
-  sigset_t chld, terminal, old_mask;
-  sigemptyset(&chld);
-  sigaddset(&chld, SIGCHLD);
-  sigprocmask(SIG_UNBLOCK, &chld, &old_mask);
-  // Held until the handler knows where to send them.
-  sigemptyset(&terminal);
-  sigaddset(&terminal, SIGINT);
-  sigaddset(&terminal, SIGQUIT);
-  sigprocmask(SIG_BLOCK, &terminal, nullptr);
-
-  // The child starts with the usual handling of every signal the program
-  // ignores or catches.
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  for (int sig : {SIGPIPE, SIGCHLD}) sigaddset(&defaults, sig);
-  if (pass_int) sigaddset(&defaults, SIGINT);
-  if (pass_quit) sigaddset(&defaults, SIGQUIT);
-  sigset_t child_mask = old_mask;
-  for (int sig : {SIGINT, SIGQUIT, SIGCHLD}) sigdelset(&child_mask, sig);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setsigmask(&attr, &child_mask);
-  posix_spawnattr_setpgroup(&attr, 0);
-  posix_spawnattr_setflags(&attr,
-                           POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, err_pipe[1], STDERR_FILENO);
-
-  std::string sh = "sh", c = "-c", line = command;
-  char* argv[] = {sh.data(), c.data(), line.data(), nullptr};
-  std::vector<std::string> env_store;
-  std::vector<char*> env = english_environment(env_store);
+  RunSignals signals;
   pid_t pid;
-  const int spawned = posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, env.data());
+  const int spawned = spawn_shell(command, err_pipe[1], signals, &pid);
   close(err_pipe[1]);
   Reading reading{err_pipe[0], {}, true};
   if (spawned != 0) {
     run.not_run = std::string("could not start /bin/sh: ") + std::strerror(spawned);
   } else {
     running_group = pid;
-    sigprocmask(SIG_UNBLOCK, &terminal, nullptr);
+    signals.pass_terminal_signals();
     stop_asked = Stopped::no;
     Fl::add_fd(reading.fd, FL_READ, on_stderr, &reading);
     Fl::add_fd(ended_pipe[0], FL_READ, on_ended, nullptr);
-    const Clock::time_point start = Clock::now();
-    Clock::time_point term_sent, last_memory_check = start;
-    bool ended = false, killed = false;
-    int status = 0;
-    const auto since_term = [&] {
-      return std::chrono::duration<double>(Clock::now() - term_sent).count();
-    };
-    // What was asked to stop must be gone before the caller tidies up, so
-    // then the loop also waits for the rest of the group, for a while.
-    while (!ended ||
-           (run.stopped != Stopped::no && group_alive(pid) && since_term() < grace_seconds + 1)) {
-      Fl::wait(0.25);
-      const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-      if (!ended) {
-        const pid_t w = waitpid(pid, &status, WNOHANG);
-        if (w == pid) {
-          ended = true;
-          run.status = status;
-        } else if (w < 0 && errno != EINTR) {
-          ended = true;
-          run.not_run = std::string("could not wait for R: ") + std::strerror(errno);
-        }
-      }
-      if (run.stopped == Stopped::no && !ended) {
-        if (Clock::now() - last_memory_check > std::chrono::milliseconds(500)) {
-          last_memory_check = Clock::now();
-          if (watch.memory_low && watch.memory_low()) stop_asked = Stopped::low_memory;
-        }
-        if (stop_asked != Stopped::no) {
-          run.stopped = stop_asked;
-          term_sent = Clock::now();
-          kill(-pid, SIGTERM);
-        }
-      }
-      if (run.stopped != Stopped::no && !killed && since_term() > grace_seconds) {
-        kill(-pid, SIGKILL);
-        killed = true;
-      }
-      if (watch.tick) watch.tick(elapsed);
-    }
+    wait_for_shell(pid, watch, &run);
     // The shell has ended: take what its pipe holds now, but do not wait
     // for a process it left behind to close it.
     if (reading.open) {
@@ -281,13 +323,6 @@ ShellRun run_passing_stderr(const std::string& command, const RunWatch& watch) {
   close(err_pipe[0]);
   close(ended_pipe[0]);
   close(ended_pipe[1]);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
-
-  sigaction(SIGINT, &old_int, nullptr);
-  sigaction(SIGQUIT, &old_quit, nullptr);
-  sigaction(SIGCHLD, &old_chld, nullptr);
-  sigprocmask(SIG_SETMASK, &old_mask, nullptr);
   return run;
 }
 

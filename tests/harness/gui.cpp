@@ -101,7 +101,7 @@ Program::Program(const Launch& launch) {
   err_ = logs / "stderr";
   pid_ = fork();
   if (pid_ == 0) {
-    setpgid(0, 0);  // so that R and the shell end with the program
+    setpgid(0, 0);  // so that the program ends with what it started
     int in = open("/dev/null", O_RDONLY);
     int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -124,6 +124,9 @@ Program::Program(const Launch& launch) {
 
 Program::~Program() {
   if (running()) {
+    // R runs in a process group of its own, led by the program's shell.
+    std::istringstream children(sh("pgrep -P " + std::to_string(pid_) + "; true"));
+    for (pid_t child; children >> child;) kill(-child, SIGKILL);
     kill(-pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
