@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "render/table_file.h"
+#include "render/top_rows.h"
 
 namespace {
 
@@ -301,7 +302,9 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
               "one name"};
     const size_t start = line.find_first_not_of(" \t");
     if (fields.empty()) {
-      if (start != std::string::npos && line[start] == '#' && header.empty()) {
+      // (The note atop a table of the most variable rows is no header.)
+      if (start != std::string::npos && line[start] == '#' && header.empty() &&
+          !written_by_top_rows(line)) {
         comment_number = number;
         if (!split_fields(line.substr(start + 1), comment)) comment.clear();
       }

@@ -59,6 +59,10 @@ TEST(DataTableProblem, ReadsTheTableAsRDoes) {
        "remove the #"},
       {"time points for names", "# hours after treatment\ngene 0 2 4 8\ng1 1 2 3 4\ng2 2 3 1 4\n",
        true, "", ""},
+      {"time points in a table of the most variable rows",
+       "# Made by Brindlewoodcraft5: the 2 of 3 rows\ngene 0 1 2 3 4 5 6\ng1 1 2 3 4 5 6 7\n"
+       "g2 2 3 1 5 4 7 6\n",
+       true, "", ""},
       {"time points below a comment as wide", "# hours 0 2 4 8\ngene 0 2 4 8\ng1 1 2 3 4\ng2 2 3 1 4\n",
        true, "", ""},
       {"a GenePattern GCT file",
