@@ -4,11 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -196,21 +194,21 @@ DataProblem empty_cell_problem(const std::string& line, size_t fields, const Fie
 }
 
 // Columns of text beside the samples, as annotation columns are.
-DataProblem text_columns_problem(const Fields& header, const std::vector<size_t>& columns,
-                                 const std::vector<std::string>& cells) {
+// `cells` names the first text cell of each such column.
+DataProblem text_columns_problem(const Fields& header, const std::vector<std::string>& cells) {
   const char* const feature_counts[] = {"Chr", "Start", "End", "Strand", "Length"};
   if (header.size() > 6 && std::equal(header.begin() + 1, header.begin() + 6, feature_counts))
     return {"is a featureCounts table: columns 2 to 6 (Chr, Start, End, Strand, Length) "
             "describe the genes, not samples",
             "keep only the first column and the sample columns, for instance: "
             "cut -f 1,7- counts.txt > table.txt"};
-  if (columns.size() == 1)
+  if (cells.size() == 1)
     return {"has a column that is not numeric: " + cells[0],
             "every column after the first must hold numbers (NA for a missing value); move "
             "notes and labels out of the table"};
   std::string list;
   for (size_t i = 0; i < cells.size(); ++i) list += (i == 0 ? "" : "; ") + cells[i];
-  return {"has " + std::to_string(columns.size()) + " columns that are not numeric: " + list,
+  return {"has " + std::to_string(cells.size()) + " columns that are not numeric: " + list,
           "only the first column (the row names) and the sample columns may stay: remove the "
           "others"};
 }
@@ -286,8 +284,7 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
   Fields header, fields, comment;
   int number = 0, rows = 0, comment_number = 0, first_row_number = 0;
   std::string first_line;
-  std::vector<bool> column_has_number;
-  std::vector<size_t> text_columns;
+  std::vector<bool> column_has_number, text_column;
   std::vector<std::string> text_cells;
   std::string row_without_number;
   double lowest = INFINITY, highest = -INFINITY;
@@ -326,6 +323,7 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
     if (header.empty()) {
       header = fields;
       column_has_number.assign(header.size(), false);
+      text_column.assign(header.size(), false);
       if (DataProblem p = header_problem(first_line, header, number, comment, comment_number))
         return p;
       continue;
@@ -338,7 +336,7 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
 
     bool row_has_number = false;
     for (size_t col = 1; col < fields.size(); ++col) {
-      if (std::find(text_columns.begin(), text_columns.end(), col) != text_columns.end()) continue;
+      if (text_column[col]) continue;
       double value;
       const std::string at = column_named(col, header) + " holds " + shown(fields[col]) +
                              " on line " + std::to_string(number);
@@ -347,7 +345,7 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
           return {"uses decimal commas: " + at,
                   "R needs a decimal point (1.5): save the table with a point as the decimal "
                   "separator"};
-        text_columns.push_back(col);
+        text_column[col] = true;
         text_cells.push_back(at);
         continue;
       }
@@ -366,7 +364,7 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
 
   if (shape != nullptr)
     *shape = {rows, header.empty() ? 0 : static_cast<long>(header.size()) - 1};
-  if (!text_columns.empty()) return text_columns_problem(header, text_columns, text_cells);
+  if (!text_cells.empty()) return text_columns_problem(header, text_cells);
   // Nothing at all is R's to report ("no lines available in input"); the
   // rest would stop R while it draws.
   if (header.empty()) return {};
@@ -430,11 +428,8 @@ DataProblem data_file_problem(const std::string& path, bool clustered, TableShap
     return {"has a name that is not valid UTF-8, which R cannot use in a UTF-8 locale",
             "rename it, using letters R can read"};
   std::string text, error;
-  if (!read_table_text(path, &text, &error)) {
-    std::ifstream probe(path, std::ios::binary);
-    char first[6] = {};
-    probe.read(first, sizeof first);
-    const Packing p = packing_of(std::string(first, static_cast<size_t>(probe.gcount())));
+  Packing p;
+  if (!read_table_text(path, &text, &error, &p)) {
     if (p == Packing::plain)
       return {"cannot be read: " + error,
               "check that the file is still there and that you may read it"};

@@ -109,7 +109,11 @@ bool unpack(const std::string& bytes, Packing p, std::string* text, std::string*
   return done;
 }
 
-bool read_table_text(const std::string& path, std::string* text, std::string* error) {
+bool read_table_text(const std::string& path, std::string* text, std::string* error,
+                     Packing* packing) {
+  Packing ignored;
+  Packing& p = packing != nullptr ? *packing : ignored;
+  p = Packing::plain;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     *error = std::strerror(errno);
@@ -118,7 +122,7 @@ bool read_table_text(const std::string& path, std::string* text, std::string* er
   std::ostringstream bytes;
   bytes << in.rdbuf();
   *text = bytes.str();
-  const Packing p = packing_of(*text);
+  p = packing_of(*text);
   if (p == Packing::plain || p == Packing::zip) return true;
   std::string unpacked;
   if (!unpack(*text, p, &unpacked, error)) return false;

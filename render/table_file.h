@@ -17,6 +17,8 @@ const char* packing_name(Packing p);
 // false with the reason in `error` when they cannot be unpacked.
 bool unpack(const std::string& bytes, Packing p, std::string* text, std::string* error);
 
-// The file's text, unpacked where R would unpack it; false with the reason
-// in `error`. A zip archive comes back as its bytes.
-bool read_table_text(const std::string& path, std::string* text, std::string* error);
+// The file's text, unpacked where R would unpack it, and how it was packed
+// (plain when it cannot be read); false with the reason in `error`. A zip
+// archive comes back as its bytes.
+bool read_table_text(const std::string& path, std::string* text, std::string* error,
+                     Packing* packing = nullptr);

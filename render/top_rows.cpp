@@ -5,7 +5,6 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Window.H>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,8 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <numeric>
-#include <sstream>
 
 #include "platform/memory.h"
 #include "render/create.h"
@@ -64,6 +61,12 @@ double row_variance(const std::vector<double>& values) {
   for (double v : values)
     if (!std::isnan(v)) sum += v, ++n;
   if (n < 2) return NAN;
+  // Equal numbers have no spread, whatever the rounding of their mean.
+  const auto first = std::find_if(values.begin(), values.end(),
+                                  [](double v) { return !std::isnan(v); });
+  if (std::all_of(values.begin(), values.end(),
+                  [&](double v) { return std::isnan(v) || v == *first; }))
+    return 0;
   const long double mean = sum / n;
   long double squares = 0;
   for (double v : values)
@@ -106,14 +109,8 @@ TopRows top_rows_table(const std::string& table, size_t n, const std::string& so
       double v;
       values.push_back(numeric_for_r(fields[col], &v) ? v : NAN);
     }
-    // Equal numbers have no spread, whatever the rounding of their mean.
-    const auto first = std::find_if(values.begin(), values.end(),
-                                    [](double v) { return !std::isnan(v); });
-    const bool all_equal = std::all_of(values.begin(), values.end(), [&](double v) {
-      return std::isnan(v) || v == *first;
-    });
     lines.push_back(line);
-    variances.push_back(all_equal ? 0 : row_variance(values));
+    variances.push_back(row_variance(values));
   }
   TopRows top;
   top.from = static_cast<long>(lines.size());

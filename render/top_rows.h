@@ -10,7 +10,8 @@
 class Fl_Window;
 
 // The sample variance of a row's numbers, NaN left out (R's var with
-// na.rm = TRUE); NaN when fewer than two numbers remain.
+// na.rm = TRUE): exactly 0 for equal numbers, NaN when fewer than two
+// numbers remain.
 double row_variance(const std::vector<double>& values);
 
 // The places of the `n` greatest variances, in their own order; a NaN or a

@@ -96,8 +96,8 @@ TEST_F(BadInput, DataFilesThatCannotBeDrawn) {
     EXPECT_TRUE(program->wait_err(c.line, seconds(10))) << program->err();
     EXPECT_TRUE(gui::is_message(viewer));
     EXPECT_EQ(gui::read_text(data), c.text);
-    // R may have begun the saved picture before it stopped: the older one
-    // is back, and nothing else is left.
+    // The older pictures are as they were, and no hidden copy is left
+    // (a run stopped while R draws is in the progress window's test).
     EXPECT_TRUE(gui::read_text(data.string() + ".jpg") == old_picture) << "older picture changed";
     EXPECT_EQ(gui::read_text(data.string() + ".tif"), "older saved picture");
     for (const auto& e : gui::fs::directory_iterator(dir.path()))

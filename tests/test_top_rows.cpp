@@ -16,6 +16,7 @@ using gui::seconds;
 TEST(MostVariable, RanksByVarianceKeepingTiesInOrder) {
   EXPECT_DOUBLE_EQ(row_variance({1, 2, 3, NAN}), 1.0);
   EXPECT_TRUE(std::isnan(row_variance({5, NAN})));
+  EXPECT_EQ(row_variance({0.1, 0.1, NAN, 0.1}), 0.0);  // not a rounding error above it
   // NaN (fewer than two numbers) and 0 never count; of the equal 4s the
   // earlier goes first; the result is in the table's order.
   const std::vector<double> v{4, NAN, 9, 0, 4, 1, 4};
