@@ -3,9 +3,11 @@
 # under the sanitizers.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test test-plain test-sanitize clean
+.PHONY: setup build run test test-plain test-fuzz test-sanitize clean
 
 setup:
 	./scripts/setup.sh
@@ -18,8 +20,9 @@ build: setup
 run: build
 	cd examples && ../$(BUILD)/Brindlewoodcraft5
 
-# Every test, once in the plain build and once under the sanitizers.
-test: test-plain test-sanitize
+# Every test, once in the plain build and once under the sanitizers, and
+# the reading of tables fuzzed for a while.
+test: test-plain test-fuzz test-sanitize
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -29,5 +32,15 @@ test-sanitize: setup
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# libFuzzer (clang's) on the reading of data files, from the seed tables,
+# under AddressSanitizer and UndefinedBehaviorSanitizer; an input that
+# crashes it or draws a report is left in $(FUZZ_BUILD) as crash-*.
+test-fuzz: setup
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DBRINDLEWOOD_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	mkdir -p $(FUZZ_BUILD)/corpus
+	cd $(FUZZ_BUILD) && ./fuzz_table -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 \
+	  -timeout=10 -print_final_stats=1 corpus ../tests/fuzz_seeds
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

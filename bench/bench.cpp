@@ -26,7 +26,7 @@
 #include "app/options.h"
 #include "render/create.h"
 #include "render/r_run.h"
-#include "render/top_rows.h"
+#include "table/top_rows.h"
 #include "viewer/jpeg.h"
 #include "viewer/picture.h"
 #include "viewer/picture_view.h"

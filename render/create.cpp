@@ -15,12 +15,13 @@
 
 #include "app/options.h"
 #include "platform/memory.h"
-#include "render/data_check.h"
 #include "render/estimate.h"
 #include "render/keep.h"
 #include "render/progress.h"
 #include "render/r_script.h"
-#include "render/top_rows.h"
+#include "render/top_rows_offer.h"
+#include "table/data_check.h"
+#include "table/top_rows.h"
 #include "viewer/viewer.h"
 
 const char* const no_heat_map = "No heat map was made";

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/memory.h"
-#include "render/data_check.h"
+#include "table/table.h"
 
 struct RunEstimate {
   long long bytes;  // R's peak memory

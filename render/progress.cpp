@@ -14,7 +14,7 @@
 
 #include "render/estimate.h"
 #include "render/r_run.h"
-#include "render/top_rows.h"
+#include "render/top_rows_offer.h"
 
 namespace {
 

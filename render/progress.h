@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "render/data_check.h"
+#include "table/table.h"
 
 class Fl_Window;
 

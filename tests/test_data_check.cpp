@@ -2,8 +2,15 @@
 // the usual mis-formats, are named; everything R reads correctly passes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
 #include "harness/gui.h"
-#include "render/data_check.h"
+#include "table/data_check.h"
 
 namespace {
 
@@ -18,7 +25,17 @@ TEST(DataTableProblem, ReadsTheTableAsRDoes) {
     const char* fix;
   } cases[] = {
       {"numbers", "gene s1 s2\ng1 1 -2.5e3\ng2 0x1A 3\n", true, "", ""},
-      {"missing values and logicals", "gene s1 s2\ng1 NA 2\ng2 TRUE F\n", true, "", ""},
+      {"missing values and logicals", "gene s1 s2 s3\ng1 NA 2 F\ng2 TRUE 1 T\n", true, "", ""},
+      {"R's spellings of numbers", "gene s1 s2\ng1 1e -nan\ng2 0x1p3 \" 2 \"\ng3 infinity 5.\n",
+       false, "", ""},
+      {"numbers mixed with logicals", "gene s1 s2\ng1 NA 2\ng2 1 F\n", true,
+       "has a column that mixes numbers with the logical values T, F, TRUE or FALSE, which R "
+       "then reads as text: column 3 (s2) holds 'F' on line 3",
+       "as 1 and 0"},
+      {"spellings R reads as text", "gene s1 s2 s3\ng1 1 2 3\ng2 true NAN 1d5\n", true,
+       "has 3 columns that are not numeric: column 2 (s1) holds 'true' on line 3; column 3 (s2) "
+       "holds 'NAN' on line 3; column 4 (s3) holds '1d5' on line 3",
+       "remove the others"},
       {"tabs, CRLF and blank lines", "gene\ts1\ts2\r\n\r\ng1\t1\t2\r\ng2\t2\t1\r\n", true, "",
        ""},
       {"quoted names holding # and blanks, quoted numbers and an empty cell",
@@ -30,7 +47,12 @@ TEST(DataTableProblem, ReadsTheTableAsRDoes) {
       // R would read on to the next quote, rows and all, into one name.
       {"a quote its line leaves open", "gene s1\n\"g\n1\" 1\n", true,
        "has a quote that its line leaves open: line 2 is '\"g'", "close the quote"},
-      {"a missing value here and there", "gene s1 s2\ng1 NA 2\ng2 1 NaN\n", true, "", ""},
+      {"a missing value here and there", "gene s1 s2 s3\ng1 NA 2 3\ng2 1 NaN 2\ng3 1 2 NA\n",
+       true, "", ""},
+      {"lone CR line ends, as older Macs write them", "gene s1 s2\rg1 1 2\rg2 2 1\r", true, "",
+       ""},
+      {"a quoted header cell holding a line break", "gene \"ctrl\nrep 1\" s2\ng1 1 2\ng2 2 1\n",
+       true, "", ""},
       {"simple: an infinite value", "gene s1 s2\ng1 1 Inf\ng2 2 1\n", false, "", ""},
       {"simple: a row of NA", "gene s1 s2\ng1 NA NA\ng2 2 1\ng3 1 1\n", false, "", ""},
       // Left to R, which reports it before drawing anything.
@@ -41,6 +63,8 @@ TEST(DataTableProblem, ReadsTheTableAsRDoes) {
       {"one row of NA", "gene s1 s2\ng1 NA NA\n", true, "has a single row (line 2)",
        "at least two rows"},
       {"one column", "gene s1\ng1 1\ng2 2\n", false, "has a single column of numbers (column 2 (s1))",
+       "two columns"},
+      {"a list of names", "TP53\nMYC\nBRCA1\n", true, "holds a single column (names, no numbers)",
        "two columns"},
       {"a single value", "gene s1 s2\ng1 1 NA\ng2 1 1\n", false,
        "holds a single value: every number in it is 1, so colour has nothing to tell apart",
@@ -102,6 +126,77 @@ TEST(DataTableProblem, ReadsTheTableAsRDoes) {
        "holds 's?1'",
        "save the table as UTF-8 text"},
 
+      {"cells parted by no-break spaces", "gene\xc2\xa0s1\xc2\xa0s2\ng1\xc2\xa0" "1\xc2\xa0" "2\n", true,
+       "has cells parted by no-break spaces (U+00A0), which R does not take for blanks: line 1 "
+       "is 'gene\xc2\xa0s1\xc2\xa0s2'",
+       "sed 's/\xc2\xa0/\\t/g'"},
+      {"a thin space inside a row", "gene s1 s2\ng1 1\xe2\x80\x89" "2 3\ng2 2 1\n", true,
+       "has cells parted by thin spaces (U+2009), which R does not take for blanks: line 2 is "
+       "'g1 1\xe2\x80\x89" "2 3'",
+       "by a tab"},
+      {"the Unicode minus sign", "gene s1 s2\ng1 1.5 \xe2\x88\x92" "2\ng2 2 1\n", true,
+       "writes its minus signs as the minus sign \xe2\x88\x92 (U+2212), which R does not read as a "
+       "minus: column 3 (s2) holds '\xe2\x88\x92" "2' on line 2",
+       "sed 's/\xe2\x88\x92/-/g'"},
+      {"an en dash for a minus", "gene s1 s2\ng1 \xe2\x80\x93" "0.5e2 1\ng2 2 1\n", false,
+       "writes its minus signs as the en dash \xe2\x80\x93 (U+2013), which R does not read as a "
+       "minus: column 2 (s1) holds '\xe2\x80\x93" "0.5e2' on line 2",
+       "plain minus (-)"},
+      {"a spreadsheet's error value", "gene\ts1\ts2\ts3\ng1\t1\t2\t3\ng2\t1\t#DIV/0!\t3\n", true,
+       "holds a spreadsheet's error value, which R takes for the start of a comment: column 3 "
+       "(s2) holds '#DIV/0!' on line 3",
+       "by NA"},
+      {"#N/A in the last column", "gene s1 s2\ng1 1 #N/A\ng2 2 1\n", false,
+       "holds a spreadsheet's error value, which R takes for the start of a comment: column 3 "
+       "(s2) holds '#N/A' on line 2",
+       "#DIV/0!, #N/A"},
+      {"salmon's quant.sf",
+       "Name\tLength\tEffectiveLength\tTPM\tNumReads\nENST1\t1500\t1320.5\t12.1\t30\n"
+       "ENST2\t900\t720\t0\t0\n",
+       true,
+       "is salmon's table of one sample (quant.sf): Length and EffectiveLength describe the "
+       "transcripts, and TPM (column 4) and NumReads (column 5, the read counts) are the "
+       "sample's values",
+       "paste a/quant.sf b/quant.sf | cut -f 1,4,9"},
+      {"kallisto's abundance.tsv",
+       "target_id\tlength\teff_length\test_counts\ttpm\nENST1\t1500\t1320.5\t30\t12.1\n", true,
+       "is kallisto's table of one sample (abundance.tsv): length and eff_length describe the "
+       "transcripts, and est_counts (column 4, the read counts) and tpm (column 5) are the "
+       "sample's values",
+       "cut -f 1,5,10"},
+      {"RSEM's genes.results",
+       "gene_id\ttranscript_id(s)\tlength\teffective_length\texpected_count\tTPM\tFPKM\n"
+       "G1\tT1,T2\t1500\t1320\t30\t12.1\t10\n",
+       true, "is RSEM's table of one sample (.genes.results): columns 2 to 4 describe the genes, "
+       "and expected_count (column 5, the read counts), TPM (column 6) and FPKM are the "
+       "sample's values",
+       "cut -f 1,6,13"},
+      {"STAR's ReadsPerGene.out.tab",
+       "N_unmapped\t26\t26\t26\nN_multimapping\t5\t5\t5\nN_noFeature\t1\t9\t3\n"
+       "N_ambiguous\t1\t0\t1\nENSG1\t1\t2\t0\nENSG2\t4\t0\t6\n",
+       true,
+       "is an aligner's table of read counts per gene (STAR's ReadsPerGene.out.tab): it has no "
+       "header, and its first four lines (N_unmapped, N_multimapping, N_noFeature, N_ambiguous) "
+       "count reads, not genes",
+       "tail -n +5 ReadsPerGene.out.tab | cut -f 1,2"},
+      {"a Matrix Market file",
+       "%%MatrixMarket matrix coordinate integer general\n%metadata_json: {}\n3 4 2\n1 1 5\n"
+       "3 2 1\n",
+       true,
+       "is a Matrix Market file (as single-cell pipelines write matrix.mtx): a sparse matrix "
+       "listed as row, column and value, not a table",
+       "Matrix::readMM(\"matrix.mtx\")"},
+      {"clustered: two rows that share no sample",
+       "prot s1 s2 s3 s4\nP1 1 2 NA NA\nP2 2 2 3 1\nP3 NA NA 3 4\nP4 NA 1 NA NA\n", true,
+       "has two rows that share no measured sample, so clustering cannot compare them: line 2 "
+       "(P1) and line 4 (P3)",
+       "remove one of them, or choose Simple Heatmap"},
+      {"clustered: two columns that share no row",
+       "gene s1 s2 s3\ng1 1 NA 3\ng2 NA 2 1\ng3 NA 5 2\n", true,
+       "has two columns that share no measured row, so clustering cannot compare them: column 2 "
+       "(s1) and column 3 (s2)",
+       "remove one of them"},
+      {"simple: two rows that share no sample", "gene s1 s2\ng1 1 NA\ng2 NA 2\n", false, "", ""},
       {"a column of words", "gene s1 s2\ng1 1 2\ng2 3 high\n", true,
        "has a column that is not numeric: column 3 (s2) holds 'high' on line 3", "NA"},
       {"a header one field short", "s1 s2\ng1 1 2\n", true,
@@ -114,6 +209,8 @@ TEST(DataTableProblem, ReadsTheTableAsRDoes) {
        "for instance gene"},
       {"a ragged row", "gene s1 s2\ng1 1 2\ng2 3\n", true,
        "has 2 fields on line 3 but 3 in its header", "NA"},
+      {"a row of one field", "gene s1 s2\ng1 1 2\ng2\n", true,
+       "has 1 field on line 3 but 3 in its header", "NA"},
       {"a name with a blank", "gene s1 s2\ng1 1 2\nmy gene 3 4\n", true,
        "has 4 fields on line 3 but 3 in its header", "quote names"},
       {"comma-separated", "gene,s1,s2\ng1,1,2\n", true, "is comma-separated (line 1: 'gene,s1,s2')",
@@ -169,6 +266,295 @@ TEST(DataTableProblem, ReadsTheTableAsRDoes) {
   }
 }
 
+// R as the judge: tables mixed from what real files hold, read by R with
+// the program's own lines and by the check, which must agree with R.
+namespace generated {
+
+// What a cell is to R's type.convert, which reads a column as logical,
+// then as numbers, then as text.
+enum class Kind { number, missing, infinite, logical, text };
+
+struct Cell {
+  std::string written;
+  Kind kind;
+  double value;  // for numbers and logicals
+  bool cuts = false;  // holds a # that R takes for a comment
+};
+
+// A table of these cells, as a file writes it, and what it means to say.
+struct Table {
+  std::string text;
+  bool clustered = false;
+  bool laid_out = true;  // R reads exactly these rows, columns and names
+  bool drawable = true;  // and a heat map can be drawn of them
+  long rows = 0, columns = 0;
+  std::vector<std::string> names;  // of the rows
+  std::string recipe;
+};
+
+class Maker {
+ public:
+  explicit Maker(unsigned seed) : rng(seed) {}
+
+  Table make() {
+    Table t;
+    t.clustered = chance(50);
+    t.columns = 1 + pick(4);
+    t.rows = pick(6);
+    const bool nbsp = chance(4);
+    const std::string seps[] = {"\t", " ", "  \t "};
+    const int sep_kind = pick(3);
+    sep = nbsp ? "\xc2\xa0" : seps[sep_kind];
+    tabs = sep == "\t";
+    const std::string eols[] = {"\n", "\r\n", "\r"};
+    const std::string eol = eols[pick(3)];
+    note("sep=" + std::to_string(nbsp ? 9 : sep_kind) + " eol=" + std::to_string(eol.size()));
+    if (nbsp) t.laid_out = false;
+
+    std::vector<std::string> lines;
+    if (chance(10)) lines.push_back("# made by hand");
+    // The header: a name for the row-name column, or none, or one too many.
+    const int header_kind = chance(80) ? 0 : 1 + pick(2);
+    if (header_kind != 0) t.laid_out = false, note("header " + std::to_string(header_kind));
+    std::string header = header_kind == 1 ? "" : name(chance(20) ? "" : "gene", t) + sep;
+    for (long c = 0; c < t.columns + (header_kind == 2 ? 1 : 0); ++c)
+      header += (c ? sep : "") + name(sample_name(c), t, true);
+    lines.push_back(header);
+
+    std::vector<std::vector<Cell>> cells(static_cast<size_t>(t.rows));
+    for (long r = 0; r < t.rows; ++r) {
+      if (chance(8)) lines.push_back(chance(50) ? "" : " \t");
+      std::string n = row_name(r);
+      t.names.push_back(n);
+      std::string line = name(n, t, false);
+      for (long c = 0; c < t.columns; ++c) {
+        Cell cell = make_cell();
+        if (cell.cuts) t.laid_out = false;
+        if (cell.written.empty() && tabs) t.laid_out = false;  // an empty cell between tabs
+        cells[static_cast<size_t>(r)].push_back(cell);
+        line += sep + cell.written;
+      }
+      if (chance(5)) line += sep + "# checked";
+      lines.push_back(line);
+    }
+    if (chance(10)) {
+      t.text = "\xef\xbb\xbf";  // a byte-order mark, which R reads into the first field
+      if (lines[0][0] == '#') t.laid_out = false;
+    }
+    for (size_t i = 0; i < lines.size(); ++i)
+      t.text += lines[i] + (i + 1 < lines.size() || chance(90) ? eol : "");
+    if (!utf8) t.laid_out = false;  // R cannot read such a name in a UTF-8 locale
+    judge(cells, t);
+    return t;
+  }
+
+ private:
+  int pick(int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
+  bool chance(int percent) { return pick(100) < percent; }
+  void note(const std::string& what) { recipe += what + "; "; }
+
+  std::string sample_name(long c) {
+    const char* const odd[] = {"s 1", "it's", "a#b", "ctrl\nrep", "caf\xe9", "x\"y", "0", "NA"};
+    return chance(15) ? odd[pick(8)] : "s" + std::to_string(c + 1);
+  }
+  std::string row_name(long r) {
+    const char* const odd[] = {"my gene", "5'UTR", "BRCA1 #2", "\xe9t\xe9", "two\nlines",
+                               "'t Hooft"};
+    return chance(10) ? odd[pick(6)] : "g" + std::to_string(r + 1);
+  }
+
+  // A name as a file writes it: quoted where it must be, or by chance.
+  std::string name(const std::string& n, Table& t, bool header = false) {
+    if (n.find('\xe9') != std::string::npos) utf8 = false;
+    const bool must = n.empty() || n.find_first_of(" #\n\"") != std::string::npos ||
+                      n[0] == '\'';
+    if (!must && chance(70)) return n;
+    const char q = chance(50) ? '"' : '\'';
+    std::string quoted(1, q);
+    for (char c : n) {
+      if (c == q) quoted += '\\';
+      quoted += c;
+    }
+    // No gene table means a row name on two lines: the check refuses it,
+    // as R reads on to the closing quote, rows and all.
+    if (!header && n.find('\n') != std::string::npos) t.laid_out = false;
+    return quoted + q;
+  }
+
+  Cell make_cell() {
+    const int r = pick(100);
+    char number[32];
+    std::snprintf(number, sizeof number, "%g", (pick(2000) - 1000) / 8.0);
+    if (r < 72) return {number, Kind::number, std::atof(number)};
+    if (r < 76) return {"NA", Kind::missing, NAN};
+    if (r < 78) return {"\"\"", Kind::missing, NAN};
+    if (r < 80) return {"NaN", Kind::number, NAN};
+    if (r < 82) return {chance(50) ? "Inf" : "-Inf", Kind::infinite, INFINITY};
+    if (r < 84) return {chance(50) ? "TRUE" : "F", Kind::logical, r < 83 ? 1.0 : 0.0};
+    if (r < 85) {
+      const Cell spelt[] = {{"0x1A", Kind::number, 26},        {"1e", Kind::number, 1},
+                            {"\" 2 \"", Kind::number, 2},       {"nan", Kind::number, NAN},
+                            {"-inf", Kind::infinite, -INFINITY}, {"+5.", Kind::number, 5}};
+      return spelt[pick(6)];
+    }
+    if (r < 87) return {tabs ? "" : "NA", Kind::missing, NAN};
+    const char* const words[] = {"high", "1,5", "\xe2\x88\x92" "1", "#N/A",
+                                 "#DIV/0!", "true", "NAN", "1d5"};
+    const std::string w = words[pick(8)];
+    Cell c{w, Kind::text, NAN};
+    c.cuts = w[0] == '#';
+    return c;
+  }
+
+  // Whether R would draw the table as it is meant, by what its cells are.
+  static void judge(const std::vector<std::vector<Cell>>& cells, Table& t) {
+    if (t.rows < 2 || t.columns < 2) t.drawable = false;
+    double lo = INFINITY, hi = -INFINITY;
+    std::vector<std::vector<bool>> held(cells.size(), std::vector<bool>(t.columns));
+    for (long c = 0; c < t.columns; ++c) {
+      bool logical = true, numeric = true;
+      for (const auto& row : cells) {
+        const Kind k = row[static_cast<size_t>(c)].kind;
+        logical = logical && (k == Kind::logical || k == Kind::missing);
+        numeric = numeric && k != Kind::logical && k != Kind::text;
+      }
+      if (!logical && !numeric) t.drawable = false;  // read as text
+      for (size_t r = 0; r < cells.size(); ++r) {
+        const Cell& cell = cells[r][static_cast<size_t>(c)];
+        if (cell.kind == Kind::infinite && t.clustered) t.drawable = false;
+        if (std::isnan(cell.value)) continue;
+        held[r][static_cast<size_t>(c)] = true;
+        lo = std::min(lo, cell.value);
+        hi = std::max(hi, cell.value);
+      }
+    }
+    if (!(lo < hi)) t.drawable = false;
+    if (!t.clustered) return;
+    // Clustering compares every two rows, and every two columns, by the
+    // numbers both hold.
+    const auto meet = [&](size_t a, size_t b, bool rows) {
+      const size_t n = rows ? held[0].size() : held.size();
+      for (size_t i = 0; i < n; ++i)
+        if (rows ? held[a][i] && held[b][i] : held[i][a] && held[i][b]) return true;
+      return false;
+    };
+    for (size_t a = 0; a < held.size(); ++a)
+      for (size_t b = a; b < held.size(); ++b)
+        if (!meet(a, b, true)) t.drawable = false;
+    for (size_t a = 0; a < static_cast<size_t>(t.columns); ++a)
+      for (size_t b = a; b < static_cast<size_t>(t.columns); ++b)
+        if (!held.empty() && !meet(a, b, false)) t.drawable = false;
+  }
+
+  std::mt19937 rng;
+  std::string sep, recipe;
+  bool tabs = false, utf8 = true;
+
+ public:
+  std::string take_recipe() {
+    std::string r = recipe;
+    recipe.clear();
+    utf8 = true;
+    return r;
+  }
+};
+
+std::string hex(const std::string& bytes) {
+  std::string h;
+  char two[3];
+  for (unsigned char c : bytes) std::snprintf(two, sizeof two, "%02x", c), h += two;
+  return h;
+}
+
+std::string escaped(const std::string& text) {
+  std::string e;
+  for (unsigned char c : text) {
+    char code[8];
+    if (c == '\n') e += "\\n";
+    else if (c == '\r') e += "\\r";
+    else if (c == '\t') e += "\\t";
+    else if (c < ' ' || c >= 0x7f) std::snprintf(code, sizeof code, "\\x%02x", c), e += code;
+    else e += static_cast<char>(c);
+  }
+  return e;
+}
+
+}  // namespace generated
+
+TEST(DataTableProblem, AgreesWithRsOwnReadingOfThousandsOfTables) {
+  using namespace generated;
+  const int count = 4000;
+  gui::TempDir dir;
+  generated::Maker maker(20261223);
+  std::vector<Table> tables;
+  for (int i = 0; i < count; ++i) {
+    tables.push_back(maker.make());
+    tables.back().recipe = maker.take_recipe();
+    char file[32];
+    std::snprintf(file, sizeof file, "t%04d.txt", i);
+    gui::write_text(dir.path() / file, tables.back().text);
+  }
+  // The program's own reading lines, for every table in one session of R.
+  gui::write_text(dir.path() / "read.R", R"(
+for (f in sort(list.files(".", pattern = "^t[0-9]+[.]txt$"))) {
+  said <- tryCatch(suppressWarnings({
+    genexp <- read.table(f, header = TRUE, sep="", stringsAsFactors=FALSE)
+    names_genexp <-genexp[, 1]
+    numeric <- sum(vapply(genexp[-1], function(x) is.numeric(x) || is.logical(x), TRUE))
+    genexp <- data.matrix(genexp[-1])
+    hex <- vapply(as.character(names_genexp),
+                  function(n) paste(charToRaw(n), collapse = ""), "", USE.NAMES = FALSE)
+    paste("read", nrow(genexp), ncol(genexp), numeric, paste(c("", hex), collapse = ","))
+  }), error = function(e) "failed")
+  cat(f, said, "\n")
+}
+)");
+  const std::string said = gui::sh("cd '" + dir.path().string() +
+                                   "' && LC_ALL=C.UTF-8 Rscript read.R 2>&1");
+  std::map<std::string, std::string> r_said;
+  std::istringstream lines(said);
+  for (std::string file, rest; lines >> file && std::getline(lines, rest);) r_said[file] = rest;
+  ASSERT_EQ(r_said.size(), static_cast<size_t>(count)) << said.substr(0, 2000);
+
+  int disagreements = 0;
+  std::map<std::string, int> verdicts;
+  for (int i = 0; i < count; ++i) {
+    const Table& t = tables[static_cast<size_t>(i)];
+    char file[32];
+    std::snprintf(file, sizeof file, "t%04d.txt", i);
+    std::istringstream r(r_said[file]);
+    std::string outcome, names;
+    long rows = -1, columns = -1, numeric = -1;
+    r >> outcome >> rows >> columns >> numeric >> names;
+    const bool read = outcome == "read";
+    std::string meant = ",";
+    for (const std::string& n : t.names) meant += hex(n) + ",";
+    if (t.names.empty()) meant = ",";
+    const bool as_laid_out =
+        read && rows == t.rows && columns == t.columns && names + "," == meant;
+
+    TableShape shape;
+    const DataProblem p = data_table_problem(t.text, t.clustered, &shape);
+    std::string wrong;
+    if (!p && !(read && rows == shape.rows && columns == shape.columns && numeric == columns))
+      wrong = "let through, but R reads it otherwise";
+    else if (!p && t.laid_out && !t.drawable)
+      wrong = "let through, but no heat map can be drawn of it";
+    else if (p && t.laid_out && t.drawable && as_laid_out && numeric == columns)
+      wrong = "refused, but R reads it as the file lays it out";
+    else if (t.laid_out && !as_laid_out)
+      wrong = "laid out for R, but R reads it otherwise (the test's model is wrong)";
+    ++verdicts[p ? (read ? "refused, R reads it" : "refused, R fails") : "let through"];
+    if (wrong.empty()) continue;
+    if (++disagreements <= 15)
+      ADD_FAILURE() << file << ": " << wrong << "\n  made: " << t.recipe
+                    << (t.clustered ? "clustered" : "simple") << "\n  text: " << escaped(t.text)
+                    << "\n  check: " << (p ? p.what : "nothing") << "\n  R: " << r_said[file];
+  }
+  EXPECT_EQ(disagreements, 0);
+  for (const auto& v : verdicts) std::printf("%s: %d\n", v.first.c_str(), v.second);
+}
+
 TEST(DataTableProblem, CountsTheRowsAndColumnsOfATableThatReadsWell) {
   TableShape shape;
   EXPECT_FALSE(data_table_problem("# note\ngene s1 s2 s3\ng1 1 2 3\n\ng2 3 2 1\r\n", true, &shape));
@@ -206,22 +592,6 @@ TEST(DataFileProblem, ReadsCompressedTablesAsRDoes) {
   EXPECT_EQ(shape.rows, 5);
   EXPECT_EQ(data_file_problem("cut.xz", true).what,
             "is xz-compressed, but its xz data are damaged or cut short");
-}
-
-TEST(ValidUtf8, AcceptsUtf8AndRejectsStrayBytes) {
-  const struct {
-    const char* text;
-    bool valid;
-  } cases[] = {
-      {"/data/expr.txt", true},
-      {"/d/caf\xc3\xa9.txt", true},
-      {"/d/\xe2\x82\xac \xf0\x9f\x98\x80", true},
-      {"/d/caf\xe9.txt", false},
-      {"/d/\xc3", false},
-      {"/d/\xc0\xaf", false},      // overlong
-      {"/d/\xed\xa0\x80", false},  // a UTF-16 surrogate
-  };
-  for (const auto& c : cases) EXPECT_EQ(valid_utf8(c.text), c.valid) << c.text;
 }
 
 TEST(DataFileProblem, RefusesANameRCannotUseInAUtf8Locale) {

@@ -1,13 +1,11 @@
-// The way out for a table too big to cluster: a table of its most variable
-// rows, written beside it, and the offer of it in the program's windows.
+// A table of a table's most variable rows, chosen as R's var ranks them
+// and written beside the data file: the way out for a table too big to cluster.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "render/data_check.h"
-
-class Fl_Window;
+#include "table/table.h"
 
 // The sample variance of a row's numbers, NaN left out (R's var with
 // na.rm = TRUE): exactly 0 for equal numbers, NaN when fewer than two
@@ -33,23 +31,7 @@ TopRows top_rows_table(const std::string& table, size_t n, const std::string& so
 // "/d/expr.txt" and 2000 give "/d/expr.txt.top2000.txt".
 std::string top_rows_path(const std::string& data_path, size_t n);
 
-// Whether a file's text is a table this program wrote (its first line).
-bool written_by_top_rows(const std::string& text);
-
 // Writes the table of the `n` most variable rows of the data file beside it
 // and says so on standard error; its path in `written`. A file of that name
 // that this program did not write is left as it is, and refused.
 DataProblem write_top_rows(const std::string& data_path, size_t n, std::string* written);
-
-// The numbers of rows offered, smallest first: those of 500, 1,000, 2,000
-// and 5,000 below the table's that this machine clusters in about a minute
-// and its free memory (when known, not 0) holds. The offer starts at 2,000,
-// or at the largest below it.
-std::vector<long> offered_row_counts(const TableShape& shape, long long available);
-
-// Adds "Cluster the N most variable rows" with a choice of N at (x, y) to
-// the group being built, when there is a count to offer; returns the height
-// used. Pressing it closes the window it lies in, stops a run under way,
-// and draws the table of the N most variable rows.
-int add_top_rows_offer(int x, int y, const std::string& data_path, const TableShape& shape,
-                       Fl_Window* from);

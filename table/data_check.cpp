@@ -1,36 +1,44 @@
 // A first look at the data table before R reads it, for the faults R would
 // not report but draw wrongly, or report only cryptically; the rest is R's.
-#include "render/data_check.h"
+#include "table/data_check.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
+#include <cstring>
+#include <map>
 #include <vector>
 
-#include "render/table_file.h"
-#include "render/top_rows.h"
+#include "table/table_file.h"
 
 namespace {
 
 using Fields = std::vector<std::string>;
 
-// Whether a line reads as fields separated by `sep` rather than by blanks:
-// it splits into more parts at `sep` (outside quotes) than R finds fields.
-bool separated_by(const std::string& line, size_t fields, char sep) {
+// The parts a line splits into at `sep` outside quotes.
+size_t parts_at(const std::string& line, const std::string& sep) {
   size_t parts = 1;
   char quote = 0;
-  for (char c : line) {
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
     if (quote != 0) {
       if (c == quote) quote = 0;
     } else if (c == '"' || c == '\'') {
       quote = c;
-    } else if (c == sep) {
+    } else if (line.compare(i, sep.size(), sep) == 0) {
       ++parts;
+      i += sep.size() - 1;
     }
   }
+  return parts;
+}
+
+// Whether a line reads as fields separated by `sep` rather than by blanks:
+// it splits into more parts at `sep` (outside quotes) than R finds fields.
+bool separated_by(const std::string& line, size_t fields, char sep) {
+  const size_t parts = parts_at(line, std::string(1, sep));
   return parts > 1 && parts > fields;
 }
 
@@ -41,6 +49,44 @@ bool decimal_comma(std::string cell) {
   cell[comma] = '.';
   double ignored;
   return numeric_for_r(cell, &ignored);
+}
+
+struct Unicode {
+  const char* bytes;
+  const char* name;
+};
+
+// Spaces that R, splitting on blanks and tabs, takes for part of a cell.
+const Unicode unicode_spaces[] = {
+    {"\xc2\xa0", "no-break spaces (U+00A0)"},       {"\xe2\x80\xaf", "narrow no-break spaces (U+202F)"},
+    {"\xe2\x80\x87", "figure spaces (U+2007)"},     {"\xe2\x80\x89", "thin spaces (U+2009)"},
+    {"\xe2\x80\x82", "en spaces (U+2002)"},         {"\xe2\x80\x83", "em spaces (U+2003)"},
+    {"\xe3\x80\x80", "ideographic spaces (U+3000)"},
+};
+
+// Signs that typeset numbers write for a minus, which R does not read as one.
+const Unicode unicode_minus[] = {
+    {"\xe2\x88\x92", "the minus sign \xe2\x88\x92 (U+2212)"},
+    {"\xe2\x80\x93", "the en dash \xe2\x80\x93 (U+2013)"},
+    {"\xe2\x80\x94", "the em dash \xe2\x80\x94 (U+2014)"},
+    {"\xe2\x80\x92", "the figure dash \xe2\x80\x92 (U+2012)"},
+    {"\xe2\x80\x90", "the hyphen \xe2\x80\x90 (U+2010)"},
+    {"\xe2\x80\x91", "the non-breaking hyphen \xe2\x80\x91 (U+2011)"},
+    {"\xef\xb9\xa3", "the small hyphen-minus \xef\xb9\xa3 (U+FE63)"},
+    {"\xef\xbc\x8d", "the fullwidth hyphen-minus \xef\xbc\x8d (U+FF0D)"},
+};
+
+// The sign that stands for the minus in a cell that is a number once that
+// sign is a plain "-"; null for any other cell.
+const Unicode* unicode_minus_in(const std::string& cell) {
+  for (const Unicode& u : unicode_minus) {
+    const size_t at = cell.find(u.bytes);
+    if (at == std::string::npos) continue;
+    double ignored;
+    const std::string plain = cell.substr(0, at) + "-" + cell.substr(at + std::strlen(u.bytes));
+    return numeric_for_r(plain, &ignored) ? &u : nullptr;
+  }
+  return nullptr;
 }
 
 // A cell or line as quoted in a message: short, one line, and text that
@@ -115,7 +161,8 @@ DataProblem separator_problem(const std::string& line, size_t fields, int number
 }
 
 DataProblem field_count_problem(size_t fields, size_t header, int number, bool first_row) {
-  const std::string what = "has " + std::to_string(fields) + " fields on line " +
+  const std::string what = "has " + std::to_string(fields) +
+                           (fields == 1 ? " field on line " : " fields on line ") +
                            std::to_string(number) + " but " + std::to_string(header) +
                            " in its header";
   // R would take the first sample for the row names and drop its column.
@@ -142,6 +189,71 @@ bool looks_like_data(const Fields& fields) {
     if (!numeric_for_r(fields[col], &v) || std::isnan(v)) return false;
   }
   return fields.size() > 1;
+}
+
+// Tables that the tools of the trade write for one sample, known by their
+// header: the columns beside the sample's values describe the transcripts.
+struct Quantifier {
+  std::vector<std::string> header;
+  const char* what;
+  const char* fix;
+};
+
+const Quantifier quantifiers[] = {
+    {{"Name", "Length", "EffectiveLength", "TPM", "NumReads"},
+     "is salmon's table of one sample (quant.sf): Length and EffectiveLength describe the "
+     "transcripts, and TPM (column 4) and NumReads (column 5, the read counts) are the sample's "
+     "values",
+     "put one value column of each sample beside the names in one table, for instance for two "
+     "samples' TPM: paste a/quant.sf b/quant.sf | cut -f 1,4,9 > table.txt, then write the "
+     "sample names into its header"},
+    {{"target_id", "length", "eff_length", "est_counts", "tpm"},
+     "is kallisto's table of one sample (abundance.tsv): length and eff_length describe the "
+     "transcripts, and est_counts (column 4, the read counts) and tpm (column 5) are the "
+     "sample's values",
+     "put one value column of each sample beside the names in one table, for instance for two "
+     "samples' TPM: paste a/abundance.tsv b/abundance.tsv | cut -f 1,5,10 > table.txt, then "
+     "write the sample names into its header"},
+    {{"gene_id", "transcript_id(s)", "length", "effective_length", "expected_count", "TPM",
+      "FPKM"},
+     "is RSEM's table of one sample (.genes.results): columns 2 to 4 describe the genes, and "
+     "expected_count (column 5, the read counts), TPM (column 6) and FPKM are the sample's "
+     "values",
+     "put one value column of each sample beside the names in one table, for instance for two "
+     "samples' TPM: paste a.genes.results b.genes.results | cut -f 1,6,13 > table.txt, then "
+     "write the sample names into its header"},
+    {{"transcript_id", "gene_id", "length", "effective_length", "expected_count", "TPM", "FPKM",
+      "IsoPct"},
+     "is RSEM's table of one sample (.isoforms.results): columns 2 to 4 describe the "
+     "transcripts, and expected_count (column 5, the read counts), TPM (column 6), FPKM and "
+     "IsoPct are the sample's values",
+     "put one value column of each sample beside the names in one table, for instance for two "
+     "samples' TPM: paste a.isoforms.results b.isoforms.results | cut -f 1,6,14 > table.txt, "
+     "then write the sample names into its header"},
+};
+
+// What the first line with fields says of the file when it is no table's
+// header: a sparse matrix, an aligner's counts, a quantifier's table.
+DataProblem tool_problem(const std::string& line, const Fields& header) {
+  if (line.rfind("%%MatrixMarket", 0) == 0)
+    return {"is a Matrix Market file (as single-cell pipelines write matrix.mtx): a sparse "
+            "matrix listed as row, column and value, not a table",
+            "make a table of the genes and cells you want in R, for instance: m <- "
+            "as.matrix(Matrix::readMM(\"matrix.mtx\")); rownames(m) <- "
+            "read.delim(\"features.tsv\", header = FALSE)[, 2]; colnames(m) <- "
+            "readLines(\"barcodes.tsv\"); write.table(m[1:2000, 1:500], \"table.txt\", "
+            "sep = \"\\t\", col.names = NA)"};
+  if (header[0] == "N_unmapped")
+    return {"is an aligner's table of read counts per gene (STAR's ReadsPerGene.out.tab): it "
+            "has no header, and its first four lines (N_unmapped, N_multimapping, N_noFeature, "
+            "N_ambiguous) count reads, not genes",
+            "remove those four lines, add a header, and keep the gene column and the one count "
+            "column that matches the library (2: unstranded, 3: first strand, 4: second "
+            "strand), for instance: (printf 'gene\\ts1\\n'; tail -n +5 ReadsPerGene.out.tab "
+            "| cut -f 1,2) > table.txt; put each sample's column beside it"};
+  for (const Quantifier& q : quantifiers)
+    if (header == q.header) return {q.what, q.fix};
+  return {};
 }
 
 // What the header R would take says of the table: a GenePattern GCT file
@@ -213,6 +325,89 @@ DataProblem text_columns_problem(const Fields& header, const std::vector<std::st
           "others"};
 }
 
+// Cells parted by spaces that R takes for part of a cell.
+DataProblem unicode_space_problem(const std::string& line, int number) {
+  for (const Unicode& u : unicode_spaces)
+    if (line.find(u.bytes) != std::string::npos && parts_at(line, u.bytes) > 1)
+      return {"has cells parted by " + std::string(u.name) +
+                  ", which R does not take for blanks: line " + std::to_string(number) +
+                  " is " + shown(line),
+              "replace each of them by a tab, for instance: sed 's/" + std::string(u.bytes) +
+                  "/\\t/g' old.txt > new.txt"};
+  return {};
+}
+
+// A spreadsheet's error value in a cell: R takes its # for a comment's
+// start and cuts the line there.
+DataProblem error_value_problem(const std::string& line, size_t comment, const Fields& fields,
+                                const Fields& header, int number) {
+  if (comment == std::string::npos || (comment > 0 && line[comment - 1] != ' ' &&
+                                       line[comment - 1] != '\t'))
+    return {};
+  for (const char* e : {"#DIV/0!", "#N/A", "#NUM!", "#VALUE!", "#REF!", "#NAME?", "#NULL!"}) {
+    const size_t n = std::strlen(e);
+    if (line.compare(comment, n, e) != 0 ||
+        (comment + n < line.size() && line[comment + n] != ' ' && line[comment + n] != '\t'))
+      continue;
+    const size_t col = fields.size();
+    const std::string where =
+        col < header.size() ? column_named(col, header) : "column " + std::to_string(col + 1);
+    return {"holds a spreadsheet's error value, which R takes for the start of a comment: " +
+                where + " holds '" + e + "' on line " + std::to_string(number),
+            "replace such values (#DIV/0!, #N/A, #NUM!, #VALUE!) by NA"};
+  }
+  return {};
+}
+
+// Which cells of the rows and of the columns hold a number, as bits.
+// Clustering measures two rows (or two columns) by the cells both hold,
+// and stops when they hold none in common.
+using Bits = std::vector<uint64_t>;
+
+void set_bit(Bits& bits, size_t i) {
+  if (bits.size() <= i / 64) bits.resize(i / 64 + 1);
+  bits[i / 64] |= uint64_t{1} << (i % 64);
+}
+
+// The first two of `sets` (each in bits of `width`) that hold a number but
+// none in common, by their places; false when there are none, or when the
+// sets are too many kinds to compare in a moment.
+bool disjoint_pair(const std::vector<Bits>& sets, size_t width, size_t* a, size_t* b) {
+  // Sets alike compare alike: one of each kind, the emptiest first.
+  std::map<Bits, size_t> kinds;
+  for (size_t i = 0; i < sets.size(); ++i)
+    if (std::any_of(sets[i].begin(), sets[i].end(), [](uint64_t w) { return w != 0; }))
+      kinds.emplace(sets[i], i);
+  if (kinds.size() > 20000) return false;
+  std::vector<std::pair<size_t, size_t>> order;  // (numbers held, place)
+  for (const auto& k : kinds) {
+    size_t held = 0;
+    for (uint64_t w : k.first) held += static_cast<size_t>(__builtin_popcountll(w));
+    order.emplace_back(held, k.second);
+  }
+  std::sort(order.begin(), order.end());
+  bool found = false;
+  for (size_t i = 0; i < order.size(); ++i)
+    // Two sets that hold more than `width` numbers between them must meet.
+    for (size_t j = i + 1; j < order.size() && order[i].first + order[j].first <= width; ++j) {
+      const Bits& x = sets[order[i].second];
+      const Bits& y = sets[order[j].second];
+      bool meet = false;
+      for (size_t w = 0; w < std::min(x.size(), y.size()) && !meet; ++w) meet = (x[w] & y[w]) != 0;
+      if (meet) continue;
+      const size_t lo = std::min(order[i].second, order[j].second);
+      const size_t hi = std::max(order[i].second, order[j].second);
+      if (!found || std::make_pair(lo, hi) < std::make_pair(*a, *b)) *a = lo, *b = hi;
+      found = true;
+    }
+  return found;
+}
+
+// A missing value as R reads it: NA, or a (quoted) cell of blanks.
+bool missing(const std::string& cell) {
+  return cell == "NA" || cell.find_first_not_of(" \t") == std::string::npos;
+}
+
 // Whether R runs in a UTF-8 locale, judged as R does from LC_ALL, LC_CTYPE
 // and LANG.
 bool utf8_locale() {
@@ -228,56 +423,19 @@ bool utf8_locale() {
 
 }  // namespace
 
-bool split_fields(const std::string& line, Fields& fields) {
-  fields.clear();
-  const size_t n = line.size();
-  for (size_t i = 0;;) {
-    while (i < n && (line[i] == ' ' || line[i] == '\t')) ++i;
-    if (i == n || line[i] == '#') return true;
-    std::string field;
-    if (line[i] == '"' || line[i] == '\'') {
-      const char quote = line[i++];
-      for (;; ++i) {
-        if (i == n) return false;
-        if (line[i] == '\\' && i + 1 < n) {
-          field += line[++i];
-        } else if (line[i] == quote) {
-          ++i;
-          break;
-        } else {
-          field += line[i];
-        }
-      }
-    } else {
-      while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '#') field += line[i++];
-    }
-    fields.push_back(field);
-  }
-}
-
-// R reads these as numbers, missing values or logicals, all of which
-// data.matrix keeps as numbers; an empty (quoted) cell is missing.
-bool numeric_for_r(const std::string& cell, double* value) {
-  static const char* const trues[] = {"TRUE", "T", "true", "True"};
-  static const char* const falses[] = {"FALSE", "F", "false", "False"};
-  *value = NAN;
-  if (cell.empty() || cell == "NA") return true;
-  for (const char* w : trues)
-    if (cell == w) return *value = 1, true;
-  for (const char* w : falses)
-    if (cell == w) return *value = 0, true;
-  char* end = nullptr;
-  *value = std::strtod(cell.c_str(), &end);
-  return end != cell.c_str() && *end == '\0';
-}
-
 DataProblem data_table_problem(const std::string& input, bool clustered, TableShape* shape) {
   if (packing_of(input) == Packing::zip)
     return {"is a zip archive (as an .xlsx workbook is), not a text table",
             "save the table from its program as tab-delimited text"};
   if (DataProblem p = utf16_or_binary(input)) return p;
-  // R skips a UTF-8 byte-order mark's bytes into the first name, harmlessly.
-  std::istringstream in(input.compare(0, 3, "\xef\xbb\xbf") == 0 ? input.substr(3) : input);
+  // R reads a UTF-8 byte-order mark's bytes into the first name, which is
+  // harmless unless a comment follows: then the mark alone is the header.
+  const std::string mark = "\xef\xbb\xbf";
+  if (input.compare(0, 3, mark) == 0 && input.compare(3, 1, "#") == 0)
+    return {"begins with a byte-order mark and then a # comment on line 1, so R reads the mark "
+            "for the header",
+            "delete the comment on line 1, or save the table as UTF-8 without a byte-order mark"};
+  size_t at = 0;
 
   const std::string fix_clustering = ", or choose Simple Heatmap";
   const std::string fix_size = "a heat map needs at least two rows and two columns of numbers";
@@ -285,15 +443,23 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
   int number = 0, rows = 0, comment_number = 0, first_row_number = 0;
   std::string first_line;
   std::vector<bool> column_has_number, text_column;
+  std::vector<char> column_kind;  // 'l' for logicals, 'n' for numbers
   std::vector<std::string> text_cells;
   std::string row_without_number;
   double lowest = INFINITY, highest = -INFINITY;
-  for (std::string line; std::getline(in, line);) {
+  // For clustering: the cells that hold a number, by row and by column.
+  std::vector<Bits> row_numbers, column_numbers;
+  std::vector<std::string> row_names;
+  for (std::string line; next_line(input, &at, &line);) {
     ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (number == 1) first_line = line;
-    if (!split_fields(line, fields))
-      return {"has a quote that its line leaves open: line " + std::to_string(number) +
+    const int line_number = number;
+    size_t comment_at;
+    const int joined = header.empty() ? split_across_lines(input, &at, &line, fields, &comment_at)
+                       : split_fields(line, fields, &comment_at) ? 0 : -1;
+    number += std::max(joined, 0);
+    if (joined < 0)
+      return {"has a quote that its line leaves open: line " + std::to_string(line_number) +
                   " is " + shown(line),
               "close the quote, or remove it; otherwise R reads the lines after it as part of "
               "one name"};
@@ -312,8 +478,16 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
                   " begins with " + shown(fields[0]),
               "keep only the table between the lines !series_matrix_table_begin and "
               "!series_matrix_table_end"};
+    if (header.empty()) {
+      // Known by their first line, byte-order mark or not.
+      Fields bare = fields;
+      const bool marked = bare[0].compare(0, 3, mark) == 0;
+      if (marked) bare[0].erase(0, 3);
+      if (DataProblem p = tool_problem(line.substr(marked ? 3 : 0), bare)) return p;
+    }
     if (header.empty() || rows == 0)
       if (DataProblem p = separator_problem(line, fields.size(), number)) return p;
+    if (DataProblem p = unicode_space_problem(line, number)) return p;
     for (size_t col = 0; col < (header.empty() ? fields.size() : 1); ++col)
       if (!valid_utf8(fields[col]))
         return {"has a name that is not UTF-8 text, as an older spreadsheet or Windows saves "
@@ -324,10 +498,13 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
       header = fields;
       column_has_number.assign(header.size(), false);
       text_column.assign(header.size(), false);
+      column_kind.assign(header.size(), 0);
+      if (clustered) column_numbers.assign(header.size(), {});
       if (DataProblem p = header_problem(first_line, header, number, comment, comment_number))
         return p;
       continue;
     }
+    if (DataProblem p = error_value_problem(line, comment_at, fields, header, number)) return p;
     if (fields.size() != header.size()) {
       if (DataProblem p = empty_cell_problem(line, fields.size(), header, number)) return p;
       return field_count_problem(fields.size(), header.size(), number, rows == 0);
@@ -335,31 +512,51 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
     if (++rows == 1) first_row_number = number;
 
     bool row_has_number = false;
+    Bits numbers;
     for (size_t col = 1; col < fields.size(); ++col) {
       if (text_column[col]) continue;
       double value;
-      const std::string at = column_named(col, header) + " holds " + shown(fields[col]) +
-                             " on line " + std::to_string(number);
-      if (!numeric_for_r(fields[col], &value)) {
+      bool logical;
+      const auto at = [&] {
+        return column_named(col, header) + " holds " + shown(fields[col]) + " on line " +
+               std::to_string(number);
+      };
+      if (!numeric_for_r(fields[col], &value, &logical)) {
         if (decimal_comma(fields[col]))
-          return {"uses decimal commas: " + at,
+          return {"uses decimal commas: " + at(),
                   "R needs a decimal point (1.5): save the table with a point as the decimal "
                   "separator"};
+        if (const Unicode* minus = unicode_minus_in(fields[col]))
+          return {"writes its minus signs as " + std::string(minus->name) +
+                      ", which R does not read as a minus: " + at(),
+                  "replace each of them by the plain minus (-), for instance: sed 's/" +
+                      std::string(minus->bytes) + "/-/g' old.txt > new.txt"};
         text_column[col] = true;
-        text_cells.push_back(at);
+        text_cells.push_back(at());
         continue;
       }
+      // R reads a column as logical, or else as numbers, or else as text.
+      if (!std::isnan(value) || !missing(fields[col])) {
+        char& kind = column_kind[col];
+        if (kind != 0 && kind != (logical ? 'l' : 'n'))
+          return {"has a column that mixes numbers with the logical values T, F, TRUE or FALSE, "
+                  "which R then reads as text: " + at(),
+                  "write the logical values as 1 and 0, or NA where a value is missing"};
+        kind = logical ? 'l' : 'n';
+      }
       if (clustered && std::isinf(value))
-        return {"holds an infinite value, which clustering cannot use: " + at,
+        return {"holds an infinite value, which clustering cannot use: " + at(),
                 "replace it by a number or NA" + fix_clustering};
       if (!std::isnan(value)) {
         row_has_number = column_has_number[col] = true;
         lowest = std::min(lowest, value);
         highest = std::max(highest, value);
+        if (clustered) set_bit(numbers, col), set_bit(column_numbers[col], rows - 1);
       }
     }
-    if (!row_has_number && row_without_number.empty())
-      row_without_number = "line " + std::to_string(number) + " (" + fields[0] + ")";
+    const std::string row_named = "line " + std::to_string(number) + " (" + fields[0] + ")";
+    if (!row_has_number && row_without_number.empty()) row_without_number = row_named;
+    if (clustered) row_numbers.push_back(std::move(numbers)), row_names.push_back(row_named);
   }
 
   if (shape != nullptr)
@@ -368,6 +565,7 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
   // Nothing at all is R's to report ("no lines available in input"); the
   // rest would stop R while it draws.
   if (header.empty()) return {};
+  if (header.size() == 1) return {"holds a single column (names, no numbers)", fix_size};
   if (rows == 0) return {"has a header but no rows below it", fix_size};
   if (rows == 1)
     return {"has a single row (line " + std::to_string(first_row_number) + ")", fix_size};
@@ -388,39 +586,16 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
       return {"has a column without a single number, which clustering cannot use: " +
                   column_named(col, header) + " holds only missing values",
               "remove the column" + fix_clustering};
+  size_t a, b;
+  if (disjoint_pair(row_numbers, header.size(), &a, &b))
+    return {"has two rows that share no measured sample, so clustering cannot compare them: " +
+                row_names[a] + " and " + row_names[b],
+            "remove one of them" + fix_clustering};
+  if (disjoint_pair(column_numbers, static_cast<size_t>(rows), &a, &b))
+    return {"has two columns that share no measured row, so clustering cannot compare them: " +
+                column_named(a, header) + " and " + column_named(b, header),
+            "remove one of them" + fix_clustering};
   return {};
-}
-
-bool valid_utf8(const std::string& text) {
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  const size_t n = text.size();
-  for (size_t i = 0; i < n;) {
-    const unsigned char c = s[i];
-    // The sequence's length, and the range allowed for its second byte
-    // (which rules out overlong forms and UTF-16 surrogates).
-    size_t len = 1;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-      len = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      len = 3;
-      if (c == 0xE0) lo = 0xA0;
-      if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      len = 4;
-      if (c == 0xF0) lo = 0x90;
-      if (c == 0xF4) hi = 0x8F;
-    } else if (c >= 0x80) {
-      return false;
-    }
-    if (i + len > n) return false;
-    for (size_t k = 1; k < len; ++k) {
-      const unsigned char b = s[i + k];
-      if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) return false;
-    }
-    i += len;
-  }
-  return true;
 }
 
 DataProblem data_file_problem(const std::string& path, bool clustered, TableShape* shape) {

@@ -1,10 +1,6 @@
-// The way out for a table too big to cluster: a table of its most variable
-// rows, written beside it, and the offer of it in the program's windows.
-#include "render/top_rows.h"
-
-#include <FL/Fl_Button.H>
-#include <FL/Fl_Choice.H>
-#include <FL/Fl_Window.H>
+// A table of a table's most variable rows, chosen as R's var ranks them
+// and written beside the data file, never over a file of the user's.
+#include "table/top_rows.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,44 +9,13 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/memory.h"
-#include "render/create.h"
-#include "render/estimate.h"
-#include "render/table_file.h"
+#include "table/table_file.h"
 
 namespace {
-
-const char* const mark = "# Made by Brindlewoodcraft5: ";
 
 std::string file_name(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The offer's button, which keeps what it needs and goes with its window.
-// Its label follows the count chosen beside it.
-class OfferButton : public Fl_Button {
- public:
-  OfferButton(int x, int y, const std::string& data_path, Fl_Window* from,
-              const std::vector<long>& counts)
-      : Fl_Button(x, y, 300, 28), data_path(data_path), from(from), counts(counts) {}
-  long chosen() const { return counts[static_cast<size_t>(choice->value())]; }
-  void relabel() {
-    copy_label(("Cluster the " + with_thousands(chosen()) + " most variable rows").c_str());
-  }
-
-  const std::string data_path;
-  Fl_Window* const from;
-  const std::vector<long> counts;
-  Fl_Choice* choice = nullptr;
-};
-
-void choice_callback(Fl_Widget*, void* button) { static_cast<OfferButton*>(button)->relabel(); }
-
-void offer_callback(Fl_Widget* w, void*) {
-  const auto* o = static_cast<OfferButton*>(w);
-  o->window()->hide();
-  create_top_rows(o->data_path, static_cast<size_t>(o->chosen()), o->from);
 }
 
 }  // namespace
@@ -86,20 +51,21 @@ std::vector<size_t> most_variable(const std::vector<double>& variances, size_t n
 }
 
 TopRows top_rows_table(const std::string& table, size_t n, const std::string& source) {
-  // Whole lines with their own ends (LF or CR LF), for copying as they are.
+  // Whole lines with their own ends (LF, CR LF or CR), for copying as they are.
   std::vector<std::string> lines;
   std::vector<double> variances;
   std::string header;
   std::vector<std::string> fields;
   std::vector<double> values;
   size_t start = table.compare(0, 3, "\xef\xbb\xbf") == 0 ? 3 : 0;  // a byte-order mark
-  while (start < table.size()) {
-    const size_t end = std::min(table.find('\n', start), table.size() - 1) + 1;
-    const std::string line = table.substr(start, end - start);
-    start = end;
-    std::string bare = line;
-    while (!bare.empty() && (bare.back() == '\n' || bare.back() == '\r')) bare.pop_back();
-    if (!split_fields(bare, fields) || fields.empty()) continue;  // comment or blank
+  for (std::string bare; start < table.size();) {
+    const size_t from = start;
+    next_line(table, &start, &bare);
+    // The header as R reads it, across line breaks inside its quotes.
+    const int joined = header.empty() ? split_across_lines(table, &start, &bare, fields)
+                       : split_fields(bare, fields) ? 0 : -1;
+    const std::string line = table.substr(from, start - from);
+    if (joined < 0 || fields.empty()) continue;  // comment or blank
     if (header.empty()) {
       header = line;
       continue;
@@ -116,15 +82,17 @@ TopRows top_rows_table(const std::string& table, size_t n, const std::string& so
   top.from = static_cast<long>(lines.size());
   const std::vector<size_t> kept = most_variable(variances, n);
   top.kept = static_cast<long>(kept.size());
-  const std::string end_of_line = header.size() > 1 && header[header.size() - 2] == '\r' ? "\r\n"
-                                                                                          : "\n";
-  top.text = mark + std::string("the ") + std::to_string(top.kept) + " most variable of the " +
+  const size_t bare = header.find_last_not_of("\r\n") + 1;
+  const std::string end_of_line =
+      bare < header.size() ? header.substr(bare) : std::string("\n");
+  top.text = top_rows_mark + std::string("the ") + std::to_string(top.kept) + " most variable of the " +
              std::to_string(top.from) + " rows of " + source + end_of_line;
   top.text += header;
-  if (!header.empty() && header.back() != '\n') top.text += end_of_line;
+  if (!header.empty() && bare == header.size()) top.text += end_of_line;
   for (size_t i : kept) {
     top.text += lines[i];
-    if (lines[i].back() != '\n') top.text += end_of_line;
+    const char last = lines[i].back();
+    if (last != '\n' && last != '\r') top.text += end_of_line;
   }
   return top;
 }
@@ -133,13 +101,11 @@ std::string top_rows_path(const std::string& data_path, size_t n) {
   return data_path + ".top" + std::to_string(n) + ".txt";
 }
 
-bool written_by_top_rows(const std::string& text) { return text.rfind(mark, 0) == 0; }
-
 DataProblem write_top_rows(const std::string& data_path, size_t n, std::string* written) {
   const std::string path = top_rows_path(data_path, n);
   *written = path;
   if (std::ifstream existing{path, std::ios::binary}) {
-    std::string first(std::strlen(mark), '\0');
+    std::string first(std::strlen(top_rows_mark), '\0');
     existing.read(&first[0], static_cast<std::streamsize>(first.size()));
     if (!written_by_top_rows(first))
       return {"a file of that name is there, and this program did not write it",
@@ -170,30 +136,4 @@ DataProblem write_top_rows(const std::string& data_path, size_t n, std::string* 
   std::fprintf(stderr, "table %s holds the %ld most variable of the %ld rows of %s\n",
                path.c_str(), top.kept, top.from, data_path.c_str());
   return {};
-}
-
-std::vector<long> offered_row_counts(const TableShape& shape, long long available) {
-  std::vector<long> counts;
-  for (long n : {500L, 1000L, 2000L, 5000L}) {
-    const RunEstimate e = estimate_run(n, shape.columns, true);
-    if (n < shape.rows && e.seconds <= 60 && (available == 0 || e.bytes <= available))
-      counts.push_back(n);
-  }
-  return counts;
-}
-
-int add_top_rows_offer(int x, int y, const std::string& data_path, const TableShape& shape,
-                       Fl_Window* from) {
-  const std::vector<long> counts = offered_row_counts(shape, platform::memory().available);
-  if (counts.empty()) return 0;
-  OfferButton* o = new OfferButton(x, y, data_path, from, counts);
-  o->callback(offer_callback);
-  o->choice = new Fl_Choice(x + 310, y, 90, 28);
-  for (long n : counts) o->choice->add(with_thousands(n).c_str());
-  const auto preferred = std::find(counts.begin(), counts.end(), 2000L);
-  o->choice->value(static_cast<int>(preferred != counts.end() ? preferred - counts.begin()
-                                                              : counts.size() - 1));
-  o->choice->callback(choice_callback, o);
-  o->relabel();
-  return 28;
 }

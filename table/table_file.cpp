@@ -1,6 +1,6 @@
 // A data file's text as R's read.table opens it: plain, or compressed by
 // gzip, bzip2 or xz, which R unpacks by itself.
-#include "render/table_file.h"
+#include "table/table_file.h"
 
 #include <bzlib.h>
 #include <lzma.h>

@@ -1,0 +1,69 @@
+// The offer of the way out for a table too big to cluster: a button that
+// draws the table of its N most variable rows, with a choice of N.
+#include "render/top_rows_offer.h"
+
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Window.H>
+
+#include <algorithm>
+
+#include "platform/memory.h"
+#include "render/create.h"
+#include "render/estimate.h"
+
+namespace {
+
+// The offer's button, which keeps what it needs and goes with its window.
+// Its label follows the count chosen beside it.
+class OfferButton : public Fl_Button {
+ public:
+  OfferButton(int x, int y, const std::string& data_path, Fl_Window* from,
+              const std::vector<long>& counts)
+      : Fl_Button(x, y, 300, 28), data_path(data_path), from(from), counts(counts) {}
+  long chosen() const { return counts[static_cast<size_t>(choice->value())]; }
+  void relabel() {
+    copy_label(("Cluster the " + with_thousands(chosen()) + " most variable rows").c_str());
+  }
+
+  const std::string data_path;
+  Fl_Window* const from;
+  const std::vector<long> counts;
+  Fl_Choice* choice = nullptr;
+};
+
+void choice_callback(Fl_Widget*, void* button) { static_cast<OfferButton*>(button)->relabel(); }
+
+void offer_callback(Fl_Widget* w, void*) {
+  const auto* o = static_cast<OfferButton*>(w);
+  o->window()->hide();
+  create_top_rows(o->data_path, static_cast<size_t>(o->chosen()), o->from);
+}
+
+}  // namespace
+
+std::vector<long> offered_row_counts(const TableShape& shape, long long available) {
+  std::vector<long> counts;
+  for (long n : {500L, 1000L, 2000L, 5000L}) {
+    const RunEstimate e = estimate_run(n, shape.columns, true);
+    if (n < shape.rows && e.seconds <= 60 && (available == 0 || e.bytes <= available))
+      counts.push_back(n);
+  }
+  return counts;
+}
+
+int add_top_rows_offer(int x, int y, const std::string& data_path, const TableShape& shape,
+                       Fl_Window* from) {
+  const std::vector<long> counts = offered_row_counts(shape, platform::memory().available);
+  if (counts.empty()) return 0;
+  OfferButton* o = new OfferButton(x, y, data_path, from, counts);
+  o->callback(offer_callback);
+  o->choice = new Fl_Choice(x + 310, y, 90, 28);
+  for (long n : counts) o->choice->add(with_thousands(n).c_str());
+  const auto preferred = std::find(counts.begin(), counts.end(), 2000L);
+  o->choice->value(static_cast<int>(preferred != counts.end() ? preferred - counts.begin()
+                                                              : counts.size() - 1));
+  o->choice->callback(choice_callback, o);
+  o->relabel();
+  return 28;
+}

@@ -1,0 +1,144 @@
+// What every reader of a data table shares: its lines and fields as R's
+// read.table splits them, its cells as R reads them, and its text's form.
+#include "table/table.h"
+
+#include <strings.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+const char* const top_rows_mark = "# Made by Brindlewoodcraft5: ";
+
+bool written_by_top_rows(const std::string& text) { return text.rfind(top_rows_mark, 0) == 0; }
+
+bool next_line(const std::string& text, size_t* start, std::string* line) {
+  if (*start >= text.size()) return false;
+  const size_t end = text.find_first_of("\r\n", *start);
+  if (end == std::string::npos) {
+    *line = text.substr(*start);
+    *start = text.size();
+    return true;
+  }
+  *line = text.substr(*start, end - *start);
+  *start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  return true;
+}
+
+bool split_fields(const std::string& line, std::vector<std::string>& fields, size_t* comment) {
+  fields.clear();
+  if (comment != nullptr) *comment = std::string::npos;
+  const size_t n = line.size();
+  for (size_t i = 0;;) {
+    while (i < n && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i < n && line[i] == '#' && comment != nullptr) *comment = i;
+    if (i == n || line[i] == '#') return true;
+    std::string field;
+    if (line[i] == '"' || line[i] == '\'') {
+      const char quote = line[i++];
+      for (;; ++i) {
+        if (i == n) return false;
+        if (line[i] == '\\' && i + 1 < n) {
+          field += line[++i];
+        } else if (line[i] == quote) {
+          ++i;
+          break;
+        } else {
+          field += line[i];
+        }
+      }
+    } else {
+      while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '#') field += line[i++];
+    }
+    fields.push_back(field);
+  }
+}
+
+int split_across_lines(const std::string& text, size_t* start, std::string* line,
+                       std::vector<std::string>& fields, size_t* comment) {
+  int joined = 0;
+  for (std::string more; !split_fields(*line, fields, comment); ++joined) {
+    if (!next_line(text, start, &more)) return -1;
+    *line += "\n" + more;
+  }
+  return joined;
+}
+
+// The cell as R's type.convert reads it: missing, logical, a number (with
+// R's spellings of NaN, Inf and hexadecimal), or else text. Whatever R
+// reads as a number, data.matrix keeps as one; logicals become 1 and 0.
+bool numeric_for_r(const std::string& cell, double* value, bool* logical) {
+  *value = NAN;
+  if (logical != nullptr) *logical = false;
+  const size_t first = cell.find_first_not_of(" \t");
+  if (first == std::string::npos || cell == "NA") return true;
+  for (const char* w : {"TRUE", "T", "FALSE", "F"})
+    if (cell == w) {
+      if (logical != nullptr) *logical = true;
+      return *value = w[0] == 'T', true;
+    }
+  const std::string s = cell.substr(first, cell.find_last_not_of(" \t") + 1 - first);
+  const size_t sign = s[0] == '-' || s[0] == '+' ? 1 : 0;
+  const std::string rest = s.substr(sign);
+  const auto named = [&](const char* name) { return strcasecmp(rest.c_str(), name) == 0; };
+  const double negative = sign == 1 && s[0] == '-' ? -1 : 1;
+  if (rest.rfind("NA", 0) == 0) return false;  // R reads NA first: "NAN" is text
+  if (named("nan")) return true;
+  if (named("inf") || named("infinity")) return *value = negative * INFINITY, true;
+  // Digits with a point somewhere, and an exponent whose digits may be
+  // missing ("1e" is 1); in hexadecimal, p for the exponent.
+  const bool hex = rest.size() > 1 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X');
+  size_t i = hex ? 2 : 0, digits = 0;
+  for (bool point = false; i < rest.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(rest[i]);
+    if (hex ? std::isxdigit(c) : std::isdigit(c)) {
+      ++digits;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0 && !(hex && i > 2)) return false;
+  const char exponent = hex ? 'p' : 'e';
+  if (i < rest.size() && std::tolower(static_cast<unsigned char>(rest[i])) == exponent) {
+    ++i;
+    if (i < rest.size() && (rest[i] == '+' || rest[i] == '-')) ++i;
+    while (i < rest.size() && std::isdigit(static_cast<unsigned char>(rest[i]))) ++i;
+  }
+  if (i != rest.size()) return false;
+  *value = negative * std::strtod(rest.c_str(), nullptr);
+  return true;
+}
+
+bool valid_utf8(const std::string& text) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  for (size_t i = 0; i < n;) {
+    const unsigned char c = s[i];
+    // The sequence's length, and the range allowed for its second byte
+    // (which rules out overlong forms and UTF-16 surrogates).
+    size_t len = 1;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else if (c >= 0x80) {
+      return false;
+    }
+    if (i + len > n) return false;
+    for (size_t k = 1; k < len; ++k) {
+      const unsigned char b = s[i + k];
+      if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) return false;
+    }
+    i += len;
+  }
+  return true;
+}

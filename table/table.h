@@ -1,0 +1,55 @@
+// What every reader of a data table shares: a problem found in it, its
+// size, its lines and fields as R's read.table splits them, and its cells.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What is wrong with a data table, and what to do about it. `what` is
+// worded to follow "the data file" and is empty when nothing was found;
+// `fix` reads on its own, in lower case.
+struct DataProblem {
+  std::string what;
+  std::string fix;
+  explicit operator bool() const { return !what.empty(); }
+};
+
+// The size of a table that reads well: its data lines, and its columns
+// after the row names.
+struct TableShape {
+  long rows = 0;
+  long columns = 0;
+};
+
+// The line of `text` that starts at `*start`, without its end (LF, CR LF
+// or a lone CR, as R takes each of them), and `*start` moved past that end;
+// false once `*start` is at the text's end.
+bool next_line(const std::string& text, size_t* start, std::string* line);
+
+// One line of a table split into its fields as R's scan does with sep = "":
+// quoted fields end at their closing quote (a backslash escapes inside), a
+// quote inside an unquoted field is an ordinary character, and # outside
+// quotes ends the line (`comment`, if given, gets where: npos for none).
+// False when a quote is still open at the line's end.
+bool split_fields(const std::string& line, std::vector<std::string>& fields,
+                  size_t* comment = nullptr);
+
+// split_fields on `*line`; while a quote is still open at its end, the next
+// line of `text` (from `*start`) joins it after a line break, as R reads a
+// header across the line breaks inside its quotes. The number of lines
+// joined, or -1 when the quote never closes.
+int split_across_lines(const std::string& text, size_t* start, std::string* line,
+                       std::vector<std::string>& fields, size_t* comment = nullptr);
+
+// The number R makes of a cell it reads as numeric (NaN for a missing
+// value, 1 and 0 for the logicals T, TRUE, F and FALSE, with `logical` set);
+// false for a cell R reads as text.
+bool numeric_for_r(const std::string& cell, double* value, bool* logical = nullptr);
+
+// Whether the bytes are well-formed UTF-8 (no overlong forms or surrogates).
+bool valid_utf8(const std::string& text);
+
+// The first line of a table of the most variable rows, which marks it as
+// this program's; written_by_top_rows tells whether a text begins with it.
+extern const char* const top_rows_mark;
+bool written_by_top_rows(const std::string& text);

@@ -1,0 +1,23 @@
+// Fuzzes everything that reads a data file's bytes: unpacking, the data
+// check with its field splitter, and the table of the most variable rows.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "table/data_check.h"
+#include "table/table_file.h"
+#include "table/top_rows.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  std::string text = bytes, error;
+  const Packing packing = packing_of(bytes);
+  if (packing != Packing::plain && packing != Packing::zip && !unpack(bytes, packing, &text, &error))
+    return 0;
+  for (const bool clustered : {false, true}) {
+    TableShape shape;
+    data_table_problem(text, clustered, &shape);
+  }
+  top_rows_table(text, 2, "fuzz.txt");
+  return 0;
+}

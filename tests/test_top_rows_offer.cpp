@@ -1,0 +1,98 @@
+// The way out of a table too big to cluster, offered in the refusal and
+// in the progress window: end to end with the real program and R.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "harness/gui.h"
+#include "render/top_rows_offer.h"
+
+namespace {
+
+using gui::seconds;
+
+TEST(OfferedRowCounts, StayWithinAMinuteAndTheFreeMemory) {
+  const struct {
+    long rows;
+    long long available;
+    std::vector<long> counts;
+  } cases[] = {
+      {60000, 0, {500, 1000, 2000, 5000}},
+      {60000, 20'000'000'000LL, {500, 1000, 2000, 5000}},
+      {3000, 20'000'000'000LL, {500, 1000, 2000}},
+      {60000, 350'000'000LL, {500, 1000}},
+      {60000, 100'000'000LL, {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(offered_row_counts({c.rows, 24}, c.available), c.counts) << c.available;
+}
+
+class WayOut : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gui::write_fltk_prefs(dir.path());
+    launch.cwd = dir.path();
+    launch.env["HOME"] = dir.path().string();
+  }
+  void start(int rows) {
+    gui::write_text(data, gui::expression_table(rows, 24));
+    original = gui::read_text(data);
+    program = std::make_unique<gui::Program>(launch);
+    main = gui::wait_window("Brindlewoodcraft5");
+  }
+  // The heat map of the table of the most variable rows, drawn.
+  void expect_drawn(const gui::fs::path& top, int rows) {
+    const std::vector<gui::Window> viewers = gui::wait_windows_of_size(1000, 1000, 1, seconds(120));
+    ASSERT_EQ(viewers.size(), 1u) << program->err();
+    EXPECT_EQ(gui::picture_size(top.string() + ".jpg"), std::make_pair(4724, 4724));
+    std::istringstream lines(gui::read_text(top));
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) ++count;
+    EXPECT_EQ(count, rows + 2);  // the note and the header too
+    for (const gui::Window& w : gui::windows()) EXPECT_FALSE(gui::is_message(w)) << w.name;
+  }
+  void TearDown() override { EXPECT_TRUE(gui::read_text(data) == original) << "data changed"; }
+
+  gui::XServer x;
+  gui::TempDir dir;
+  const gui::fs::path data = dir.path() / "genome.txt";
+  std::string original;
+  gui::Launch launch;
+  std::unique_ptr<gui::Program> program;
+  gui::Window main;
+};
+
+TEST_F(WayOut, OneClickFromTheRefusalDrawsTheMostVariableRows) {
+  start(60000);
+  const gui::Window message = gui::create_from(main, "genome.txt");
+  ASSERT_TRUE(gui::is_message(message)) << program->err();
+  int x = 0, y = 0;
+  ASSERT_TRUE(gui::find_word(message, "Cluster", &x, &y)) << gui::ocr(message);
+  gui::click(message, x, y);
+  const gui::fs::path top = dir.path() / "genome.txt.top2000.txt";
+  EXPECT_TRUE(program->wait_err("table " + top.string() + " holds the 2000 most variable of the "
+                                "60000 rows of " + data.string() + "\n",
+                                seconds(10)))
+      << program->err();
+  expect_drawn(top, 2000);
+}
+
+// 15,000 rows fit in memory but would take R over a minute to cluster.
+TEST_F(WayOut, TheProgressWindowOffersItAndStopsTheLongRunFirst) {
+  start(15000);
+  gui::click(main, 130, 113);
+  gui::choose_file("genome.txt");
+  const gui::Window progress = gui::wait_window("Drawing the heat map", seconds(10));
+  ASSERT_FALSE(progress.id.empty()) << program->err();
+  EXPECT_NE(gui::ocr(progress).find("most variable rows"), std::string::npos);
+  // The count: its menu opens with 2,000 under the pointer, 1,000 above.
+  gui::click(progress, 360, 139);
+  gui::sh("xdotool mousemove --window " + progress.id + " 360 118 sleep 0.2 click 1 sleep 0.3");
+  gui::click(progress, 170, 139);
+  EXPECT_TRUE(program->wait_err("Rscript temp.R was stopped at the user's request", seconds(5)));
+  EXPECT_TRUE(program->wait_err("holds the 1000 most variable of the 15000 rows", seconds(10)))
+      << program->err();
+  expect_drawn(dir.path() / "genome.txt.top1000.txt", 1000);
+}
+
+}  // namespace
