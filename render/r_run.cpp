@@ -370,8 +370,9 @@ std::string r_error_hint(const std::string& err) {
            "empty cells, and quote names that hold blanks.";
   }
   if (has("NA/NaN/Inf in foreign function call"))
-    return "A row or column has no usable numbers, or a value is infinite, which clustering "
-           "cannot use: remove it, or choose Simple Heatmap.";
+    return "Two rows (or two columns) share no measured value, a row or column has no usable "
+           "numbers, or a value is infinite, which clustering cannot use: remove one, or choose "
+           "Simple Heatmap.";
   if (has("no locations are finite"))
     return "All values are equal or missing: there is nothing to tell apart by colour.";
   if (has("could not open file") || has("unable to start") || has("unable to open"))

@@ -325,6 +325,16 @@ DataProblem text_columns_problem(const Fields& header, const std::vector<std::st
           "others"};
 }
 
+// "\xc2\xa0" for a no-break space, as sed reads it: the space itself
+// would not show in a message.
+std::string escaped_bytes(const char* bytes) {
+  std::string e;
+  char code[8];
+  for (const char* b = bytes; *b != '\0'; ++b)
+    std::snprintf(code, sizeof code, "\\x%02x", static_cast<unsigned char>(*b)), e += code;
+  return e;
+}
+
 // Cells parted by spaces that R takes for part of a cell.
 DataProblem unicode_space_problem(const std::string& line, int number) {
   for (const Unicode& u : unicode_spaces)
@@ -332,7 +342,7 @@ DataProblem unicode_space_problem(const std::string& line, int number) {
       return {"has cells parted by " + std::string(u.name) +
                   ", which R does not take for blanks: line " + std::to_string(number) +
                   " is " + shown(line),
-              "replace each of them by a tab, for instance: sed 's/" + std::string(u.bytes) +
+              "replace each of them by a tab, for instance: sed 's/" + escaped_bytes(u.bytes) +
                   "/\\t/g' old.txt > new.txt"};
   return {};
 }

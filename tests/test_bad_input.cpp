@@ -329,7 +329,11 @@ TEST_F(InProcess, RealExportsAreDrawnOrExplainedInTheWindow) {
       "  col.names = NA, na = '');"
       "l <- m; rownames(l)[2] <- 'caf\\u00e9'; write.table(l, 'utf8.txt', col.names = NA,"
       "  fileEncoding = 'UTF-8');"
-      "write.table(m, 'plain.txt', col.names = NA);";
+      "write.table(m, 'plain.txt', col.names = NA);"
+      "q <- m; colnames(q)[1] <- 'ctrl\\nrep 1'; write.table(q, 'qheader.txt', col.names = NA);"
+      "write.table(m, 'cr.txt', col.names = NA, eol = '\\r');"
+      "p <- m; p[1, 2:3] <- NA; p[2, 1] <- NA; write.table(p, 'proteins.txt', col.names = NA,"
+      "  sep = '\\t');";
   ASSERT_EQ(gui::sh("Rscript -e \"" + std::string(make) + "\" 2>&1"), "");
   gui::sh("iconv -f UTF-8 -t UTF-16 colna.txt > utf16.txt");
   gui::sh("iconv -f UTF-8 -t WINDOWS-1252 utf8.txt > latin1.txt");
@@ -342,6 +346,19 @@ TEST_F(InProcess, RealExportsAreDrawnOrExplainedInTheWindow) {
           "Geneid\\tChr\\tStart\\tEnd\\tStrand\\tLength\\ts1.bam\\ts2.bam\\n"
           "g1\\tchr1;chr1\\t11;40\\t20;60\\t+;+\\t31\\t5\\t9\\n"
           "g2\\tchr2\\t100\\t300\\t-\\t201\\t12\\t3\\n' > counts.txt");
+  gui::sh("printf 'TP53\\nMYC\\nBRCA1\\n' > names.txt");
+  gui::sh("printf 'gene\\302\\240s1\\302\\240s2\\ng1\\302\\2401\\302\\2402\\n' > nbsp.txt");
+  gui::sh("printf 'gene\\ts1\\ts2\\ng1\\t1.5\\t\\342\\210\\2220.5\\ng2\\t2\\t1\\n' > minus.txt");
+  gui::sh("printf 'gene\\ts1\\ts2\\ts3\\ng1\\t1\\t2\\t3\\ng2\\t4\\t#DIV/0!\\t6\\n' > errors.txt");
+  gui::sh("printf 'Name\\tLength\\tEffectiveLength\\tTPM\\tNumReads\\n"
+          "ENST01\\t1500\\t1320.5\\t12.1\\t30\\nENST02\\t900\\t720\\t3.2\\t5\\n' > quant.sf");
+  gui::sh("printf 'target_id\\tlength\\teff_length\\test_counts\\ttpm\\n"
+          "ENST01\\t1500\\t1320.5\\t30\\t12.1\\nENST02\\t900\\t720\\t5\\t3.2\\n' > abundance.tsv");
+  gui::sh("printf 'N_unmapped\\t26\\t26\\t26\\nN_multimapping\\t5\\t5\\t5\\n"
+          "N_noFeature\\t1\\t9\\t3\\nN_ambiguous\\t1\\t0\\t1\\nENSG01\\t1\\t2\\t0\\n"
+          "ENSG02\\t4\\t0\\t6\\n' > ReadsPerGene.out.tab");
+  gui::sh("printf '%%%%MatrixMarket matrix coordinate integer general\\n%%%%\\n3 4 2\\n"
+          "1 1 5\\n3 2 1\\n' > matrix.mtx");
   gui::write_text("book.xlsx", std::string("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0", 14) +
                                    "[Content_Types].xml");
   gui::write_text("geo.txt",
@@ -397,6 +414,30 @@ TEST_F(InProcess, RealExportsAreDrawnOrExplainedInTheWindow) {
        {"is a featureCounts table: columns 2 to 6 (Chr, Start, End, Strand, Length)",
         "cut -f 1,7-"}},
       {"book.xlsx", {"is a zip archive (as an .xlsx workbook is), not a text table"}},
+      {"qheader.txt", {}},
+      {"cr.txt", {}},
+      {"names.txt", {"holds a single column (names, no numbers)"}},
+      {"nbsp.txt",
+       {"has cells parted by no-break spaces (U+00A0), which R does not take for blanks: line 1",
+        "Replace each of them by a tab"}},
+      {"minus.txt",
+       {"writes its minus signs as the minus sign \xe2\x88\x92 (U+2212), which R does not read as "
+        "a minus: column 3 (s2) holds '\xe2\x88\x92" "0.5' on line 2",
+        "sed 's/\xe2\x88\x92/-/g'"}},
+      {"errors.txt",
+       {"holds a spreadsheet's error value, which R takes for the start of a comment: column 3 "
+        "(s2) holds '#DIV/0!' on line 3",
+        "by NA"}},
+      {"quant.sf", {"is salmon's table of one sample (quant.sf)", "cut -f 1,4,9"}},
+      {"abundance.tsv", {"is kallisto's table of one sample (abundance.tsv)", "cut -f 1,5,10"}},
+      {"ReadsPerGene.out.tab",
+       {"is an aligner's table of read counts per gene (STAR's ReadsPerGene.out.tab)",
+        "Remove those four lines, add a header"}},
+      {"matrix.mtx", {"is a Matrix Market file", "Matrix::readMM"}},
+      {"proteins.txt",
+       {"has two rows that share no measured sample, so clustering cannot compare them: line 2 "
+        "(g1) and line 3 (g2)",
+        "Remove one of them, or choose Simple Heatmap"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

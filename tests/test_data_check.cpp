@@ -129,7 +129,7 @@ TEST(DataTableProblem, ReadsTheTableAsRDoes) {
       {"cells parted by no-break spaces", "gene\xc2\xa0s1\xc2\xa0s2\ng1\xc2\xa0" "1\xc2\xa0" "2\n", true,
        "has cells parted by no-break spaces (U+00A0), which R does not take for blanks: line 1 "
        "is 'gene\xc2\xa0s1\xc2\xa0s2'",
-       "sed 's/\xc2\xa0/\\t/g'"},
+       "sed 's/\\xc2\\xa0/\\t/g'"},
       {"a thin space inside a row", "gene s1 s2\ng1 1\xe2\x80\x89" "2 3\ng2 2 1\n", true,
        "has cells parted by thin spaces (U+2009), which R does not take for blanks: line 2 is "
        "'g1 1\xe2\x80\x89" "2 3'",
