@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 const char* const top_rows_mark = "# Made by Brindlewoodcraft5: ";
 
@@ -48,7 +49,9 @@ bool split_fields(const std::string& line, std::vector<std::string>& fields, siz
         }
       }
     } else {
-      while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '#') field += line[i++];
+      const size_t from = i;
+      while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '#') ++i;
+      field.assign(line, from, i - from);
     }
     fields.push_back(field);
   }
@@ -77,20 +80,25 @@ bool numeric_for_r(const std::string& cell, double* value, bool* logical) {
       if (logical != nullptr) *logical = true;
       return *value = w[0] == 'T', true;
     }
-  const std::string s = cell.substr(first, cell.find_last_not_of(" \t") + 1 - first);
-  const size_t sign = s[0] == '-' || s[0] == '+' ? 1 : 0;
-  const std::string rest = s.substr(sign);
-  const auto named = [&](const char* name) { return strcasecmp(rest.c_str(), name) == 0; };
-  const double negative = sign == 1 && s[0] == '-' ? -1 : 1;
-  if (rest.rfind("NA", 0) == 0) return false;  // R reads NA first: "NAN" is text
+  // The cell between its blanks, after its sign.
+  const char* p = cell.c_str() + first;
+  const char* const end = cell.c_str() + cell.find_last_not_of(" \t") + 1;
+  const double sign = *p == '-' ? -1 : 1;
+  if (*p == '-' || *p == '+') ++p;
+  const size_t n = static_cast<size_t>(end - p);
+  const auto named = [&](const char* name) {
+    return n == std::strlen(name) && strncasecmp(p, name, n) == 0;
+  };
+  if (n >= 2 && p[0] == 'N' && p[1] == 'A') return false;  // R reads NA first: "NAN" is text
   if (named("nan")) return true;
-  if (named("inf") || named("infinity")) return *value = negative * INFINITY, true;
+  if (named("inf") || named("infinity")) return *value = sign * INFINITY, true;
   // Digits with a point somewhere, and an exponent whose digits may be
   // missing ("1e" is 1); in hexadecimal, p for the exponent.
-  const bool hex = rest.size() > 1 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X');
-  size_t i = hex ? 2 : 0, digits = 0;
-  for (bool point = false; i < rest.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(rest[i]);
+  const bool hex = n > 1 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X');
+  const char* q = hex ? p + 2 : p;
+  size_t digits = 0;
+  for (bool point = false; q < end; ++q) {
+    const unsigned char c = static_cast<unsigned char>(*q);
     if (hex ? std::isxdigit(c) : std::isdigit(c)) {
       ++digits;
     } else if (c == '.' && !point) {
@@ -99,15 +107,14 @@ bool numeric_for_r(const std::string& cell, double* value, bool* logical) {
       break;
     }
   }
-  if (digits == 0 && !(hex && i > 2)) return false;
-  const char exponent = hex ? 'p' : 'e';
-  if (i < rest.size() && std::tolower(static_cast<unsigned char>(rest[i])) == exponent) {
-    ++i;
-    if (i < rest.size() && (rest[i] == '+' || rest[i] == '-')) ++i;
-    while (i < rest.size() && std::isdigit(static_cast<unsigned char>(rest[i]))) ++i;
+  if (digits == 0 && !(hex && q > p + 2)) return false;
+  if (q < end && std::tolower(static_cast<unsigned char>(*q)) == (hex ? 'p' : 'e')) {
+    ++q;
+    if (q < end && (*q == '+' || *q == '-')) ++q;
+    while (q < end && std::isdigit(static_cast<unsigned char>(*q))) ++q;
   }
-  if (i != rest.size()) return false;
-  *value = negative * std::strtod(rest.c_str(), nullptr);
+  if (q != end) return false;
+  *value = sign * std::strtod(p, nullptr);
   return true;
 }
 
