@@ -25,6 +25,8 @@
 #include "app/main_window.h"
 #include "app/options.h"
 #include "render/create.h"
+#include "render/estimate.h"
+#include "render/r_script.h"
 #include "render/r_run.h"
 #include "table/top_rows.h"
 #include "viewer/jpeg.h"
@@ -215,6 +217,18 @@ int main(int argc, char** argv) {
     report(since(start));
     return 0;
   }
+  if (mode == "script" && argc == 4) {  // temp.R for DATA, clustered or simple
+    lowval = "green";
+    highval = "red";
+    ping = jpg = 0;
+    return write_r_script(argv[2], std::strcmp(argv[3], "clustered") == 0).empty() ? 0 : 1;
+  }
+  if (mode == "estimate" && argc == 5) {  // seconds and MB for ROWS by COLUMNS
+    const RunEstimate e =
+        estimate_run(std::atol(argv[2]), std::atol(argv[3]), std::strcmp(argv[4], "clustered") == 0);
+    std::printf("%.2f %.0f\n", e.seconds, e.bytes / 1e6);
+    return 0;
+  }
   if ((mode == "fit" || mode == "decode") && argc == 3) {
     fl_register_images();
     const auto start = Clock::now();
@@ -237,7 +251,8 @@ int main(int argc, char** argv) {
   }
   if (mode == "mapped" && argc > 3) return time_to_mapped(argv[2], argv + 3);
   std::fprintf(stderr,
-               "usage: %s create DATA | cancel DATA | top DATA | bare | fit JPEG | decode JPEG | zoom JPEG | window |"
+               "usage: %s create DATA | cancel DATA | top DATA | bare | script DATA clustered|simple |"
+               " estimate ROWS COLUMNS clustered|simple | fit JPEG | decode JPEG | zoom JPEG | window |"
                " mapped TITLE COMMAND...\n",
                argv[0]);
   return 2;

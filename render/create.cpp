@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -19,7 +20,7 @@
 #include "render/keep.h"
 #include "render/progress.h"
 #include "render/r_script.h"
-#include "render/top_rows_offer.h"
+#include "render/offers.h"
 #include "table/data_check.h"
 #include "table/top_rows.h"
 #include "viewer/viewer.h"
@@ -41,22 +42,25 @@ const char* const fewer_rows =
 
 bool running = false;  // one run of R at a time
 
-// A creation asked for while a run was under way, to follow it.
-struct TopRowsRequest {
+// A creation asked for while a run was under way, to follow it: the table
+// of the `top_rows` most variable rows, or (0) the table without clustering.
+struct NextCreation {
   std::string data_path;
-  size_t n;
+  size_t top_rows;
   Fl_Window* from;
 };
-std::optional<TopRowsRequest> after_run;
+std::optional<NextCreation> after_run;
 
-// `too_big` offers the way out of a table too big to cluster.
+// `too_big` offers the ways out of a table too big to cluster.
 void refuse(const std::string& data_path, const DataProblem& unfit, bool too_big = false,
             const TableShape& shape = {}, Fl_Window* from = nullptr) {
   std::fprintf(stderr, "data file %s %s; %s\n", data_path.c_str(), unfit.what.c_str(),
                unfit.fix.c_str());
   Failure f{no_heat_map, data_path, "The data file " + unfit.what + ".", {}, sentence(unfit.fix)};
-  if (too_big)
-    f.extra = [=](int x, int y) { return add_top_rows_offer(x, y, data_path, shape, from); };
+  if (too_big) {
+    const bool rows = clustering_excess(shape, platform::memory().available, INFINITY).rows;
+    f.extra = [=](int x, int y) { return add_ways_out(x, y, data_path, shape, rows, from); };
+  }
   show_failure_window(f);
 }
 
@@ -125,9 +129,18 @@ Failure r_failure(const std::string& data_path, const ShellRun& run) {
   return f;
 }
 
+void create_without_clustering(const std::string& data_path, Fl_Window* from) {
+  if (running) {
+    after_run = NextCreation{data_path, 0, from};
+    stop_running_command();
+    return;
+  }
+  create_heatmap(data_path, from, true);
+}
+
 void create_top_rows(const std::string& data_path, size_t n, Fl_Window* from) {
   if (running) {
-    after_run = TopRowsRequest{data_path, n, from};
+    after_run = NextCreation{data_path, n, from};
     stop_running_command();
     return;
   }
@@ -144,15 +157,15 @@ void create_top_rows(const std::string& data_path, size_t n, Fl_Window* from) {
   create_heatmap(table, from);
 }
 
-void create_heatmap(const std::string& data_path, Fl_Window* from) {
+void create_heatmap(const std::string& data_path, Fl_Window* from, bool without_clustering) {
   if (running) return;
-  const bool clustered = heatmap2 == 1;
+  const bool clustered = heatmap2 == 1 && !without_clustering;
   TableShape shape;
   if (const DataProblem unfit = data_file_problem(data_path, clustered, &shape))
     return refuse(data_path, unfit);
   if (const DataProblem too_big = memory_problem(shape, clustered, platform::memory()))
     return refuse(data_path, too_big, clustered, shape, from);
-  const std::string not_written = write_r_script(data_path);
+  const std::string not_written = write_r_script(data_path, clustered);
   if (!not_written.empty()) {
     show_failure_window({no_heat_map,
                          data_path,
@@ -185,14 +198,16 @@ void create_heatmap(const std::string& data_path, Fl_Window* from) {
 
   // After a failed run, a picture on disk is an older one: never show it as new.
   const std::string problem = r_run_problem(run);
-  std::optional<TopRowsRequest> next;
+  std::optional<NextCreation> next;
   next.swap(after_run);
   if (!problem.empty()) {
     restore_pictures(kept);
     std::fprintf(stderr, "%s\n", problem.c_str());
-    // Stopped for the most variable rows, which the user sees drawn next.
-    if (next && run.stopped == Stopped::by_user)
-      return create_top_rows(next->data_path, next->n, next->from);
+    // Stopped for a way out, which the user sees drawn next.
+    if (next && run.stopped == Stopped::by_user) {
+      if (next->top_rows == 0) return create_heatmap(next->data_path, next->from, true);
+      return create_top_rows(next->data_path, next->top_rows, next->from);
+    }
     show_failure_window(r_failure(data_path, run));
     return;
   }

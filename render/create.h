@@ -18,8 +18,14 @@ void Butt_CB(Fl_Widget*, void*);
 // windows go on working (`from`, the window the command came from, greyed
 // meanwhile; a progress window once R takes a while), and opens a viewer on
 // the new display picture, or a message saying why there is none. A run that
-// does not succeed leaves the pictures from before it in place.
-void create_heatmap(const std::string& data_path, Fl_Window* from = nullptr);
+// does not succeed leaves the pictures from before it in place. The kind is
+// the main window's, or simple `without_clustering`.
+void create_heatmap(const std::string& data_path, Fl_Window* from = nullptr,
+                    bool without_clustering = false);
+
+// Draws `data_path` as a Simple Heatmap, whatever the main window's choice.
+// During a run, that run is stopped first and the new one follows it.
+void create_without_clustering(const std::string& data_path, Fl_Window* from);
 
 // Draws the `n` most variable rows of `data_path` (see write_top_rows) as
 // create_heatmap draws any table. During a run, that run is stopped first

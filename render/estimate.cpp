@@ -3,17 +3,47 @@
 // refusal of a table that this machine's memory cannot hold.
 #include "render/estimate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+namespace {
+
+// Seconds for one element of a distance between two rows of `length`
+// values: more once two rows no longer fit in the processor's first cache.
+double per_element(double length) {
+  const double fitting = 1.6e-9, at_1000 = 3e-9, beyond = 11e-9;
+  if (length <= 500) return fitting;
+  if (length <= 1000) return fitting + (at_1000 - fitting) * (length - 500) / 500;
+  if (length <= 1500) return at_1000 + (beyond - at_1000) * (length - 1000) / 500;
+  return beyond;
+}
+
+}  // namespace
+
 RunEstimate estimate_run(long rows, long columns, bool clustered) {
-  // Fitted to Rscript temp.R on tables of 1,000 to 20,000 rows (peaks of
-  // 0.28 GB at 1,000 and 6.1 GB at 20,000 rows clustered). R's peak grows
-  // in steps, so the memory follows the upper ones.
-  const double n = static_cast<double>(rows), cells = n * static_cast<double>(columns);
-  const double base = 300e6 + 60 * cells;
-  if (!clustered) return {static_cast<long long>(base), 1.0 + 2e-6 * cells};
-  return {static_cast<long long>(base + 17.5 * n * n), 3.0 + 0.9e-3 * n + 0.28e-6 * n * n};
+  // Fitted to Rscript temp.R on tables from 50 by 10,000 to 20,000 by 24
+  // (see the estimate's test). R's peak grows in steps, so the memory
+  // follows the upper ones. The script draws the heat map twice, labels
+  // and all.
+  const double n = static_cast<double>(rows), m = static_cast<double>(columns);
+  const double cells = n * m, squares = n * n + m * m;
+  const double drawing = 1.0 + 1.5e-6 * cells;
+  if (!clustered) return {static_cast<long long>(320e6 + 66 * cells), drawing + 3e-5 * (n + m)};
+  // dist() of the rows and of the columns, each pair over the other side;
+  // hclust() and the distances' memory grow with the square of each side.
+  const double distances = n * n / 2 * m * per_element(m) + m * m / 2 * n * per_element(n);
+  return {static_cast<long long>(320e6 + 90 * cells + 17.5 * squares),
+          drawing + 1.6 * distances + 1.8e-7 * squares + 0.9e-3 * (n + m)};
+}
+
+Excess clustering_excess(const TableShape& shape, long long bytes, double seconds) {
+  const auto exceeds = [&](long rows, long columns) {
+    const RunEstimate e = estimate_run(rows, columns, true);
+    return (bytes > 0 && e.bytes > bytes) || e.seconds > seconds;
+  };
+  return {exceeds(shape.rows, std::min(shape.columns, shape.rows)),
+          exceeds(std::min(shape.rows, shape.columns), shape.columns)};
 }
 
 DataProblem memory_problem(const TableShape& shape, bool clustered,
@@ -23,14 +53,24 @@ DataProblem memory_problem(const TableShape& shape, bool clustered,
   if (need.bytes <= memory.available) return {};
   const std::string free = ", and this computer has " + memory_text(memory.available) + " free";
   const std::string rows = with_thousands(shape.rows) + " rows";
-  if (clustered)
-    return {"has " + rows + ": clustering them needs about " + memory_text(need.bytes) +
-                " of memory" + free,
+  const std::string columns = with_thousands(shape.columns) + " columns";
+  if (clustered) {
+    const Excess e = clustering_excess(shape, memory.available, INFINITY);
+    const std::string needs = ": clustering them needs about " + memory_text(need.bytes) +
+                              " of memory" + free;
+    if (e.rows && e.columns)
+      return {"has " + rows + " and " + columns + needs,
+              "choose Simple Heatmap, or keep fewer rows and columns"};
+    if (e.columns)
+      return {"has " + columns + needs,
+              "choose Simple Heatmap, or keep fewer columns: a few hundred samples (or cells) "
+              "cluster in seconds"};
+    return {"has " + rows + needs,
             "choose Simple Heatmap, or keep fewer rows: the few thousand most variable genes "
             "are what such heat maps usually show"};
-  return {"has " + rows + " and " + with_thousands(shape.columns) +
-              " columns: drawing them needs about " + memory_text(need.bytes) + " of memory" +
-              free,
+  }
+  return {"has " + rows + " and " + columns + ": drawing them needs about " +
+              memory_text(need.bytes) + " of memory" + free,
           "keep fewer rows, or close other programs and try again"};
 }
 

@@ -13,9 +13,20 @@ struct RunEstimate {
   double seconds;
 };
 
-// For `rows` genes by `columns` samples; clustering grows with the square of
-// the rows (the distances between every two of them).
+// For `rows` genes by `columns` samples. Clustering grows with the square of
+// the rows and of the columns (the distances between every two of them),
+// each pair measured over the other side.
 RunEstimate estimate_run(long rows, long columns, bool clustered);
+
+// Which sides of a table make clustering it need more than `bytes` of
+// memory (when not 0) or `seconds`: each side judged as if the other were
+// no longer than it, so that a tall table names its rows, a wide one its
+// columns, and a big square one both.
+struct Excess {
+  bool rows = false;
+  bool columns = false;
+};
+Excess clustering_excess(const TableShape& shape, long long bytes, double seconds);
 
 // The refusal of a table whose heat map needs more memory than `memory`
 // has free; none when it fits, or when the platform cannot tell.

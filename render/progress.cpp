@@ -14,7 +14,7 @@
 
 #include "render/estimate.h"
 #include "render/r_run.h"
-#include "render/top_rows_offer.h"
+#include "render/offers.h"
 
 namespace {
 
@@ -78,9 +78,12 @@ void show_progress_window(const RunInfo& info) {
   bar->maximum(1);
   bar->selection_color(fl_rgb_color(140, 180, 240));
   int y = 125;
-  if (info.clustered && info.estimate_seconds > 60)
-    if (const int h = add_top_rows_offer(20, y, info.data_path, info.shape, info.from))
-      y += h + 15;
+  // A long clustered run offers the ways out, as a refusal does; the most
+  // variable rows when it is the rows that make it long.
+  if (info.clustered && info.estimate_seconds > 60) {
+    const bool rows = clustering_excess(info.shape, 0, 60).rows;
+    y += add_ways_out(20, y, info.data_path, info.shape, rows, info.from) + 15;
+  }
   Fl_Button* cancel = new Fl_Button(340, y, 100, 30, "Cancel");
   cancel->callback(stop_callback);
   window->size(460, y + 50);

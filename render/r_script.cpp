@@ -1,5 +1,5 @@
 // The R script `temp.R` that draws a heat map of a data file: its text,
-// formed from the data path and the option state, and the writing of it.
+// formed from the data path, the kind and the option state, and the writing of it.
 #include "render/r_script.h"
 
 #include <cerrno>
@@ -14,10 +14,10 @@ const char* const script_file = "temp.R";
 const char* const cran_mirror = "https://cloud.r-project.org";
 const char* const device_size = "(outfile , width=20, height=20, units=\"cm\", res=600)\n";
 
-std::string plot_line() {
+std::string plot_line(bool clustered) {
   const std::string ramp = "col = colorpanel (256, low=\"" + lowval + "\", high=\"" + highval +
                            "\"), margins=c(15,15))\n";
-  if (heatmap2 == 1)
+  if (clustered)
     return "heatmap.2(genexp, trace=\"none\", dendrogram=\"both\", Rowv=TRUE, Colv=TRUE, " + ramp;
   return "heatmap(genexp, Rowv=NA, Colv=NA, " + ramp;
 }
@@ -41,11 +41,11 @@ std::string saved_picture_path(const std::string& data_path) {
   return data_path + saved_extension();
 }
 
-std::string r_script_text(const std::string& data_path) {
+std::string r_script_text(const std::string& data_path, bool clustered) {
   const std::string p = quote_for_r(data_path);
   const char* ext = saved_extension();
   const char* device = ping == 1 ? "png" : jpg == 1 ? "jpeg" : "tiff";
-  const std::string plot = plot_line();
+  const std::string plot = plot_line(clustered);
 
   std::string s;
   s += "Brindlewoodcraft <- function() {\n";
@@ -72,8 +72,8 @@ std::string r_script_text(const std::string& data_path) {
   return s;
 }
 
-std::string write_r_script(const std::string& data_path) {
-  const std::string text = r_script_text(data_path);
+std::string write_r_script(const std::string& data_path, bool clustered) {
+  const std::string text = r_script_text(data_path, clustered);
   // A half-written or stale script must never reach R, so every step counts.
   int err = 0;
   if (std::FILE* f = std::fopen(script_file, "w")) {

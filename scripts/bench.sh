@@ -11,7 +11,9 @@
 #   decoding it at the same DCT scale;
 # - zooming that picture: key 1 until the natural-size frame is drawn, and
 #   one redraw while dragging there;
-# - start-up until the main window is mapped, against a bare FLTK window.
+# - start-up until the main window is mapped, against a bare FLTK window;
+# - R's time and peak on tables of many shapes (SHAPES), against the
+#   program's estimate of them, one run each (they are long).
 # Each figure is the median of RUNS runs (default 11); SIZES sets the tables.
 # This machine's timings can vary by a third between identical runs: read
 # ratios near 1 as "the same".
@@ -19,6 +21,10 @@ set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${RUNS:-11}"
 sizes="${SIZES:-100 1000 5000}"
+shapes="${SHAPES:-1000x24:clustered 5000x24:clustered 10000x24:clustered 20000x24:clustered
+  50x2000:clustered 50x5000:clustered 50x10000:clustered 200x5000:clustered 500x3000:clustered
+  1000x1000:clustered 2000x2000:clustered 3000x500:clustered 5000x200:clustered
+  20000x24:simple 60000x24:simple 50x10000:simple 2000x2000:simple 2000x10000:simple}"
 cmake -S "$root" -B "$root/build" >/dev/null
 cmake --build "$root/build" --target Brindlewoodcraft5 brindlewood_bench -j "$(nproc)" >/dev/null
 bench="$root/build/brindlewood_bench"
@@ -31,13 +37,14 @@ export DISPLAY=:98
 sleep 1
 cd "$work"
 
-# A table of $1 rows by 26 columns; two groups of columns differ in half the rows.
+# A table of $1 rows by $2 (26) columns; two groups of columns differ in
+# half the rows.
 make_table() {
-  awk -v n="$1" 'BEGIN {
-    srand(1); printf "gene"; for (j = 1; j <= 26; j++) printf " s%d", j; print ""
+  awk -v n="$1" -v m="${2:-26}" 'BEGIN {
+    srand(1); printf "gene"; for (j = 1; j <= m; j++) printf " s%d", j; print ""
     for (i = 1; i <= n; i++) {
       printf "g%d", i
-      for (j = 1; j <= 26; j++) printf " %.3f", 4 + 6 * rand() + (j > 13 && i % 2 ? 3 : 0)
+      for (j = 1; j <= m; j++) printf " %.3f", 4 + 6 * rand() + (j > m / 2 && i % 2 ? 3 : 0)
       print ""
     }
   }'
@@ -137,4 +144,19 @@ for what in program bare; do
   t=$(for _ in $(seq "$runs"); do "$bench" mapped "$title" $cmd; done | sort -n |
     awk '{ l[NR] = $1 } END { printf "%.1f", 1000 * l[int((NR + 1) / 2)] }')
   echo "| $what | $t ms |"
+done
+
+echo
+echo "| rows x columns | kind | R's time | estimate | ratio | R's peak | estimate | ratio |"
+echo "|---|---|---|---|---|---|---|---|"
+for shape in $shapes; do
+  size=${shape%%:*} kind=${shape#*:}
+  rows=${size%x*} columns=${size#*x}
+  make_table "$rows" "$columns" > shape.txt
+  "$bench" script "$work/shape.txt" "$kind"
+  set -- $(figures_of "$bench" bare) $("$bench" estimate "$rows" "$columns" "$kind")
+  echo "$rows $columns $kind $1 $3 $6 $7" | awk '{
+    printf "| %d x %d | %s | %.1f s | %.1f s | %.2f | %.2f GB | %.2f GB | %.2f |\n",
+      $1, $2, $3, $4, $6, $6 / $4, $5 * 1024 / 1e9, $7 / 1000, ($7 / 1000) / ($5 * 1024 / 1e9) }'
+  rm -f shape.txt*
 done

@@ -82,7 +82,7 @@ TEST(RScriptText, MatchesTheFixedScriptForEveryChoice) {
     highval = c.high;
     std::string expected = fill(fill(fill(golden, "@PLOT", c.plot), "@D", c.device), "@E", c.ext);
     expected = fill(expected, "@P", c.quoted);
-    EXPECT_EQ(r_script_text(c.path), expected) << c.name;
+    EXPECT_EQ(r_script_text(c.path, heatmap2 == 1), expected) << c.name;
   }
 }
 
@@ -94,8 +94,8 @@ TEST(WriteRScript, WritesTempRInTheWorkingDirectory) {
   lowval = "green";
   highval = "red";
   gui::write_text("temp.R", "an older, longer script that must not survive in part\n\n\n\n\n");
-  ASSERT_EQ(write_r_script("/data/expr.txt"), "");
-  EXPECT_EQ(gui::read_text("temp.R"), r_script_text("/data/expr.txt"));
+  ASSERT_EQ(write_r_script("/data/expr.txt", true), "");
+  EXPECT_EQ(gui::read_text("temp.R"), r_script_text("/data/expr.txt", true));
 }
 
 TEST(WriteRScript, ReportsAScriptThatCannotBeWritten) {
@@ -103,7 +103,7 @@ TEST(WriteRScript, ReportsAScriptThatCannotBeWritten) {
   gui::ScopedCwd cwd(dir.path());
   gui::fs::create_directory("temp.R");  // denies the write even to root
   testing::internal::CaptureStderr();
-  EXPECT_EQ(write_r_script("/data/expr.txt"), "Is a directory");
+  EXPECT_EQ(write_r_script("/data/expr.txt", true), "Is a directory");
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(err, "cannot write temp.R: Is a directory\n");
 }
@@ -121,7 +121,7 @@ TEST(WriteRScript, AwkwardPathsReachRIntact) {
   jpg = 0;
   lowval = "blue";
   highval = "yellow";
-  ASSERT_EQ(write_r_script(data.string()), "");
+  ASSERT_EQ(write_r_script(data.string(), false), "");
   ASSERT_EQ(std::system("Rscript temp.R > /dev/null 2>&1"), 0);
   EXPECT_EQ(gui::picture_size(data.string() + ".png"), std::make_pair(4724, 4724));
   EXPECT_EQ(gui::picture_size(data.string() + ".jpg"), std::make_pair(4724, 4724));

@@ -1,11 +1,11 @@
-// The way out of a table too big to cluster, offered in the refusal and
+// The ways out of a table too big to cluster, offered in the refusal and
 // in the progress window: end to end with the real program and R.
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "harness/gui.h"
-#include "render/top_rows_offer.h"
+#include "render/offers.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ class WayOut : public ::testing::Test {
     launch.cwd = dir.path();
     launch.env["HOME"] = dir.path().string();
   }
-  void start(int rows) {
-    gui::write_text(data, gui::expression_table(rows, 24));
+  void start(int rows, int columns = 24) {
+    gui::write_text(data, gui::expression_table(rows, columns));
     original = gui::read_text(data);
     program = std::make_unique<gui::Program>(launch);
     main = gui::wait_window("Brindlewoodcraft5");
@@ -67,6 +67,7 @@ TEST_F(WayOut, OneClickFromTheRefusalDrawsTheMostVariableRows) {
   const gui::Window message = gui::create_from(main, "genome.txt");
   ASSERT_TRUE(gui::is_message(message)) << program->err();
   int x = 0, y = 0;
+  EXPECT_TRUE(gui::find_word(message, "without", &x, &y)) << gui::ocr(message);
   ASSERT_TRUE(gui::find_word(message, "Cluster", &x, &y)) << gui::ocr(message);
   gui::click(message, x, y);
   const gui::fs::path top = dir.path() / "genome.txt.top2000.txt";
@@ -75,6 +76,31 @@ TEST_F(WayOut, OneClickFromTheRefusalDrawsTheMostVariableRows) {
                                 seconds(10)))
       << program->err();
   expect_drawn(top, 2000);
+}
+
+// A table on its side: 60,000 columns (single cells) of 50 genes.
+TEST_F(WayOut, AWideTableIsRefusedAndDrawnWithoutClusteringInOneClick) {
+  start(50, 60000);
+  const gui::Window message = gui::create_from(main, "genome.txt");
+  ASSERT_TRUE(gui::is_message(message)) << program->err();
+  EXPECT_TRUE(program->wait_err("data file " + data.string() + " has 60,000 columns: clustering "
+                                "them needs about",
+                                seconds(5)))
+      << program->err();
+  EXPECT_FALSE(gui::fs::exists(dir.path() / "temp.R"));  // refused before R
+  int x = 0, y = 0;
+  EXPECT_FALSE(gui::find_word(message, "variable", &x, &y)) << "the rows are not too many";
+  ASSERT_TRUE(gui::find_word(message, "without", &x, &y)) << gui::ocr(message);
+  gui::click(message, x, y);
+  ASSERT_EQ(gui::wait_windows_of_size(1000, 1000, 1, seconds(120)).size(), 1u) << program->err();
+  EXPECT_EQ(gui::picture_size(data.string() + ".jpg"), std::make_pair(4724, 4724));
+  EXPECT_NE(gui::read_text(dir.path() / "temp.R").find("heatmap(genexp, Rowv=NA"),
+            std::string::npos);
+  // The main window still asks for a clustered heat map.
+  const gui::fs::path small = dir.path() / "small.txt";
+  gui::write_text(small, gui::expression_table(10, 4));
+  gui::create_from(main, "small.txt");
+  EXPECT_NE(gui::read_text(dir.path() / "temp.R").find("heatmap.2(genexp"), std::string::npos);
 }
 
 // 15,000 rows fit in memory but would take R over a minute to cluster.

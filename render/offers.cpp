@@ -1,6 +1,6 @@
-// The offer of the way out for a table too big to cluster: a button that
-// draws the table of its N most variable rows, with a choice of N.
-#include "render/top_rows_offer.h"
+// The ways out of a table too big to cluster: a button that draws it
+// without clustering, and one that draws its N most variable rows.
+#include "render/offers.h"
 
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Choice.H>
@@ -40,6 +40,21 @@ void offer_callback(Fl_Widget* w, void*) {
   create_top_rows(o->data_path, static_cast<size_t>(o->chosen()), o->from);
 }
 
+// "Draw it without clustering", which keeps the table it draws.
+class PlainButton : public Fl_Button {
+ public:
+  PlainButton(int x, int y, const std::string& data_path, Fl_Window* from)
+      : Fl_Button(x, y, 220, 28, "Draw it without clustering"), data_path(data_path), from(from) {}
+  const std::string data_path;
+  Fl_Window* const from;
+};
+
+void plain_callback(Fl_Widget* w, void*) {
+  const auto* b = static_cast<PlainButton*>(w);
+  b->window()->hide();
+  create_without_clustering(b->data_path, b->from);
+}
+
 }  // namespace
 
 std::vector<long> offered_row_counts(const TableShape& shape, long long available) {
@@ -66,4 +81,12 @@ int add_top_rows_offer(int x, int y, const std::string& data_path, const TableSh
   o->choice->callback(choice_callback, o);
   o->relabel();
   return 28;
+}
+
+int add_ways_out(int x, int y, const std::string& data_path, const TableShape& shape,
+                 bool rows_too_many, Fl_Window* from) {
+  int h = rows_too_many ? add_top_rows_offer(x, y, data_path, shape, from) : 0;
+  if (h > 0) h += 10;
+  (new PlainButton(x, y + h, data_path, from))->callback(plain_callback);
+  return h + 28;
 }
