@@ -9,7 +9,9 @@
 #include "app/identity.h"
 #include "app/main_window.h"
 #include "app/probe.h"
+#include "existing/existing.h"
 #include "platform/exe_path.h"
+#include "render/keep.h"
 
 #if defined(__APPLE__)
 // macOS passes the executable's path as the first string of a fourth vector.
@@ -23,6 +25,9 @@ int main(int argc, char** argv) {
   // next diagnostic line.
   signal(SIGPIPE, SIG_IGN);
   if (!init1()) return 0;
+  // Pictures a killed run of the program hid, in the gallery and here.
+  restore_leftovers(directory_of(exe_path));
+  restore_leftovers(".");
   set_desktop_identity();
   Fl_Double_Window* window = make_main_window(exe_path);
   window->show(argc, argv);

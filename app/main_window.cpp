@@ -2,6 +2,7 @@
 // save-format boxes and heat-map-kind group, built in creation order.
 #include "app/main_window.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Browser.H>
@@ -31,6 +32,16 @@ static Fl_Check_Button* check_box(int x, int y, int w, const char* label, Fl_Cal
   b->down_box(FL_DOWN_BOX);
   b->callback(cb);
   return b;
+}
+
+// Closing the main window ends the program; during a run, once R is
+// stopped and the earlier pictures are back. Escape, which also stops a
+// run in its progress window, never closes it then.
+static void main_window_callback(Fl_Widget* w, void*) {
+  if (!creation_running()) return w->hide();
+  if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+  w->hide();
+  close_after_run();
 }
 
 Fl_Double_Window* make_main_window(const std::string& exe_path) {
@@ -86,5 +97,6 @@ Fl_Double_Window* make_main_window(const std::string& exe_path) {
   kind->end();
 
   window->end();
+  window->callback(main_window_callback);
   return window;
 }

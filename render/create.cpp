@@ -9,15 +9,18 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
 #include "app/options.h"
+#include "platform/files.h"
 #include "platform/memory.h"
 #include "render/estimate.h"
 #include "render/keep.h"
+#include "render/picture_check.h"
 #include "render/progress.h"
 #include "render/r_script.h"
 #include "render/offers.h"
@@ -40,7 +43,22 @@ const char* const fewer_rows =
     "Choose Simple Heatmap, or keep fewer rows (the few thousand most variable genes), or "
     "close other programs and try again.";
 
+const char* const disk_full_hint =
+    "The disk is full: free some space on it, or copy the data file to another disk, and try "
+    "again.";
+
+// Whether the data file's folder has less room than its pictures need.
+bool disk_short(const std::string& data_path) {
+  const long long room = free_bytes_beside(data_path);
+  return room >= 0 && room < pictures_bytes(saved_picture_path(data_path));
+}
+
 bool running = false;  // one run of R at a time
+bool closing = false;  // the main window was closed during the run
+
+void close_every_window() {
+  while (Fl_Window* w = Fl::first_window()) w->hide();
+}
 
 // A creation asked for while a run was under way, to follow it: the table
 // of the `top_rows` most variable rows, or (0) the table without clustering.
@@ -95,6 +113,9 @@ std::string r_run_problem(const ShellRun& run) {
   if (run.stopped == Stopped::low_memory)
     return std::string("Rscript temp.R was stopped: this computer was running out of memory") +
            none;
+  if (run.stopped == Stopped::program_ending)
+    return "Rscript temp.R was stopped: the program was asked to end (signal " +
+           std::to_string(run.ending_signal) + ")" + none;
   if (!run.not_run.empty()) return run.not_run + " (Rscript temp.R)" + none;
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
   if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
@@ -126,7 +147,19 @@ Failure r_failure(const std::string& data_path, const ShellRun& run) {
     f.r_lines = r_error_lines(run.err_tail);
     f.hint = r_error_hint(run.err_tail);
   }
+  // R's picture devices end it with little to say when the disk is full.
+  if (run.stopped == Stopped::no && disk_short(data_path)) {
+    if (f.r_lines.empty()) f.r_lines = r_error_lines(run.err_tail, 3);
+    f.hint = disk_full_hint;
+  }
   return f;
+}
+
+bool creation_running() { return running; }
+
+void close_after_run() {
+  closing = true;
+  stop_running_command();
 }
 
 void create_without_clustering(const std::string& data_path, Fl_Window* from) {
@@ -165,6 +198,28 @@ void create_heatmap(const std::string& data_path, Fl_Window* from, bool without_
     return refuse(data_path, unfit);
   if (const DataProblem too_big = memory_problem(shape, clustered, platform::memory()))
     return refuse(data_path, too_big, clustered, shape, from);
+  // One run on a data file at a time, whichever window of the program asks.
+  platform::FileLock lock(data_path);
+  if (!lock.held() && lock.error() == 0) {
+    std::fprintf(stderr, "data file %s is being drawn in another window of the program\n",
+                 data_path.c_str());
+    show_failure_window({no_heat_map, data_path,
+                         "A heat map of this data file is being made in another window of the "
+                         "program.",
+                         {}, "Wait until it is shown there, or stop it there, and try again."});
+    return;
+  }
+  const long long need = pictures_bytes(saved_picture_path(data_path));
+  const long long room = free_bytes_beside(data_path);
+  if (room >= 0 && room < need) {
+    std::fprintf(stderr, "data file %s: its folder has %s free, and the pictures need about %s\n",
+                 data_path.c_str(), memory_text(room).c_str(), memory_text(need).c_str());
+    show_failure_window({no_heat_map, data_path,
+                         "The disk of the data file's folder has " + memory_text(room) +
+                             " free, and the pictures need about " + memory_text(need) + ".",
+                         {}, disk_full_hint});
+    return;
+  }
   const std::string not_written = write_r_script(data_path, clustered);
   if (!not_written.empty()) {
     show_failure_window({no_heat_map,
@@ -203,14 +258,36 @@ void create_heatmap(const std::string& data_path, Fl_Window* from, bool without_
   if (!problem.empty()) {
     restore_pictures(kept);
     std::fprintf(stderr, "%s\n", problem.c_str());
+    // The earlier pictures are back: now the program ends as it was asked,
+    // or as its main window was closed.
+    if (run.stopped == Stopped::program_ending) {
+      std::signal(run.ending_signal, SIG_DFL);
+      std::raise(run.ending_signal);
+    }
+    if (closing) return close_every_window();
     // Stopped for a way out, which the user sees drawn next.
     if (next && run.stopped == Stopped::by_user) {
+      lock.release();
       if (next->top_rows == 0) return create_heatmap(next->data_path, next->from, true);
       return create_top_rows(next->data_path, next->top_rows, next->from);
     }
     show_failure_window(r_failure(data_path, run));
     return;
   }
+  // R's status does not say its pictures were finished: a full disk shows
+  // only in the files.
+  for (const std::string& picture : {saved_picture_path(data_path), display_path(data_path)})
+    if (const std::string why = incomplete_picture(picture); !why.empty()) {
+      restore_pictures(kept);
+      std::fprintf(stderr, "picture %s is not whole: %s; no new heat map was made\n",
+                   picture.c_str(), why.c_str());
+      Failure f{no_heat_map, data_path,
+                "R ended, but the picture " + picture + " it wrote is not whole: " + why + ".",
+                {}, {}};
+      if (disk_short(data_path)) f.hint = disk_full_hint;
+      show_failure_window(f);
+      return;
+    }
   drop_kept_pictures(kept);
   show_image_window(display_path(data_path));
 }

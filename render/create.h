@@ -23,6 +23,14 @@ void Butt_CB(Fl_Widget*, void*);
 void create_heatmap(const std::string& data_path, Fl_Window* from = nullptr,
                     bool without_clustering = false);
 
+// Whether a run of R is under way.
+bool creation_running();
+
+// For the main window closed during a run: stops the run, which then puts
+// the earlier pictures back, opens no window and closes every window, so
+// that the event loop and the program end.
+void close_after_run();
+
 // Draws `data_path` as a Simple Heatmap, whatever the main window's choice.
 // During a run, that run is stopped first and the new one follows it.
 void create_without_clustering(const std::string& data_path, Fl_Window* from);

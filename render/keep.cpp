@@ -2,10 +2,13 @@
 // names first, so that a run that does not succeed leaves the folder as it was.
 #include "render/keep.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
+
+#include "platform/files.h"
 
 namespace {
 
@@ -30,7 +33,12 @@ std::vector<KeptPicture> keep_pictures(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
     if (std::any_of(kept.begin(), kept.end(), [&](const KeptPicture& k) { return k.path == path; }))
       continue;
-    KeptPicture k{path, hidden_name(path), exists(path), false};
+    // A hidden copy already there is the last picture a run finished, left
+    // by a program that was killed: what stands at the name is the
+    // leftover of the run nobody saw end, and gives way to it.
+    const std::string hidden = hidden_name(path);
+    if (exists(hidden)) std::rename(hidden.c_str(), path.c_str());
+    KeptPicture k{path, hidden, exists(path), false};
     if (k.was_there) k.moved = std::rename(path.c_str(), k.hidden.c_str()) == 0;
     kept.push_back(k);
   }
@@ -40,8 +48,6 @@ std::vector<KeptPicture> keep_pictures(const std::vector<std::string>& paths) {
 void restore_pictures(const std::vector<KeptPicture>& kept) {
   for (const KeptPicture& k : kept) {
     if (k.was_there && !k.moved) continue;  // never moved, so never harmed by a move
-    // Also the copy a run the program did not see end left, when there is
-    // no picture under the name itself.
     if (exists(k.hidden))
       std::rename(k.hidden.c_str(), k.path.c_str());
     else if (!k.was_there)
@@ -51,4 +57,33 @@ void restore_pictures(const std::vector<KeptPicture>& kept) {
 
 void drop_kept_pictures(const std::vector<KeptPicture>& kept) {
   for (const KeptPicture& k : kept) std::remove(k.hidden.c_str());
+}
+
+std::string picture_of_hidden(const std::string& name) {
+  if (name.size() < 2 || name[0] != '.') return {};
+  const size_t kept = name.rfind(".kept");
+  if (kept == std::string::npos || kept == 0) return {};
+  const std::string rest = name.substr(kept + 5);
+  if (rest.empty()) return name.substr(1, kept - 1);
+  if (rest[0] != '-' || rest.size() < 2) return {};
+  return name.substr(1, kept - 1) + "." + rest.substr(1);
+}
+
+void restore_leftovers(const std::string& dir) {
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return;
+  std::vector<std::string> names;
+  while (const dirent* e = readdir(d)) names.push_back(e->d_name);
+  closedir(d);
+  const std::string folder = dir.empty() || dir.back() == '/' ? dir : dir + "/";
+  for (const std::string& name : names) {
+    const std::string picture = picture_of_hidden(name);
+    if (picture.empty()) continue;
+    // The data file a picture is named after: the picture's name less its
+    // extension. A run on it that still holds its lock is not over.
+    const size_t dot = picture.find_last_of('.');
+    if (dot == std::string::npos || platform::locked_elsewhere(folder + picture.substr(0, dot)))
+      continue;
+    std::rename((folder + name).c_str(), (folder + picture).c_str());
+  }
 }

@@ -18,7 +18,9 @@ std::string hidden_name(const std::string& path);
 
 // Moves each existing picture among `paths` to its hidden name. R writes
 // into a file in place, so a link to it would change with it; a move does
-// not. A hidden copy left by a run the program did not see end is replaced.
+// not. A hidden copy left by a killed program is the last finished picture:
+// it is put back first, over what its unfinished run left at the name.
+// The caller holds the data file's lock (platform::FileLock).
 std::vector<KeptPicture> keep_pictures(const std::vector<std::string>& paths);
 
 // After a run that did not succeed: every picture back under its own name,
@@ -27,3 +29,11 @@ void restore_pictures(const std::vector<KeptPicture>& kept);
 
 // After a run that succeeded: the hidden copies removed.
 void drop_kept_pictures(const std::vector<KeptPicture>& kept);
+
+// The picture a hidden copy stands for: ".x.txt.kept-jpg" gives "x.txt.jpg";
+// empty for any other name.
+std::string picture_of_hidden(const std::string& name);
+
+// Puts back every hidden copy in `dir` that a killed program left, unless a
+// run on its data file still holds the file's lock.
+void restore_leftovers(const std::string& dir);

@@ -6,11 +6,14 @@
 #include <FL/Fl.H>
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <sstream>
@@ -29,6 +32,7 @@ const double grace_seconds = 2.0;  // between TERM and KILL
 // The process group of the command being run, for the signal handlers, and
 // the pipe that tells the event loop the shell has ended.
 volatile sig_atomic_t running_group = 0;
+volatile sig_atomic_t ending_signal = 0;  // SIGTERM or SIGHUP, got during the run
 int ended_pipe[2] = {-1, -1};
 Stopped stop_asked = Stopped::no;
 
@@ -36,23 +40,49 @@ void forward_signal(int sig) {
   if (running_group > 0) kill(-running_group, sig);
 }
 
-void note_child_ended(int) {
+void wake_the_loop() {
   const int saved = errno;
   if (write(ended_pipe[1], "x", 1) < 0) {
   }  // a full pipe has said it already
   errno = saved;
 }
 
-// Writes all of `n` bytes to standard error; a closed or full terminal
-// must not stop the passing on, so failures are dropped.
+void note_child_ended(int) { wake_the_loop(); }
+
+void note_ending(int sig) {
+  ending_signal = sig;
+  wake_the_loop();
+}
+
+// Writes `n` bytes to standard error as far as it takes them without
+// waiting: a closed, full or unread standard error must not hold the
+// window, so what it would not take now is dropped.
 void pass_on(const char* data, ssize_t n) {
   while (n > 0) {
-    const ssize_t w = write(STDERR_FILENO, data, static_cast<size_t>(n));
+    pollfd out{STDERR_FILENO, POLLOUT, 0};
+    if (poll(&out, 1, 0) != 1 || (out.revents & POLLOUT) == 0) return;
+    // A pipe that polls writable takes PIPE_BUF bytes without blocking.
+    const ssize_t w = write(STDERR_FILENO, data, static_cast<size_t>(std::min<ssize_t>(n, PIPE_BUF)));
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) return;
     data += w;
     n -= w;
   }
+}
+
+// Waits for the processes a run left behind (see adopt_orphans) that have
+// ended; true while some still live.
+bool reap_ended() {
+  pid_t pid;
+  while ((pid = waitpid(-1, nullptr, WNOHANG)) > 0) {
+  }
+  return pid == 0;
+}
+
+// So that none stays a zombie, a look every few seconds while any lives,
+// between runs (a run waits for its own).
+void reap_left_behind(void*) {
+  if (running_group == 0 && reap_ended()) Fl::repeat_timeout(2.0, reap_left_behind);
 }
 
 struct Reading {
@@ -166,6 +196,13 @@ class RunSignals {
     if (pass_int_) sigaction(SIGINT, &forward, nullptr);
     if (pass_quit_) sigaction(SIGQUIT, &forward, nullptr);
     sigaction(SIGCHLD, &ended, &old_chld_);
+    struct sigaction ending = {};
+    ending.sa_handler = note_ending;
+    ending.sa_flags = SA_RESTART;
+    sigemptyset(&ending.sa_mask);
+    sigaction(SIGTERM, &ending, &old_term_);
+    sigaction(SIGHUP, &ending, &old_hup_);
+    ending_signal = 0;
     sigset_t chld;
     sigemptyset(&chld);
     sigaddset(&chld, SIGCHLD);
@@ -180,6 +217,8 @@ class RunSignals {
     sigaction(SIGINT, &old_int_, nullptr);
     sigaction(SIGQUIT, &old_quit_, nullptr);
     sigaction(SIGCHLD, &old_chld_, nullptr);
+    sigaction(SIGTERM, &old_term_, nullptr);
+    sigaction(SIGHUP, &old_hup_, nullptr);
     sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
   }
   // Once the command's group is known.
@@ -190,7 +229,7 @@ class RunSignals {
   void child_start(posix_spawnattr_t* attr) const {
     sigset_t defaults, mask = old_mask_;
     sigemptyset(&defaults);
-    for (int sig : {SIGPIPE, SIGCHLD}) sigaddset(&defaults, sig);
+    for (int sig : {SIGPIPE, SIGCHLD, SIGTERM, SIGHUP}) sigaddset(&defaults, sig);
     if (pass_int_) sigaddset(&defaults, SIGINT);
     if (pass_quit_) sigaddset(&defaults, SIGQUIT);
     for (int sig : {SIGINT, SIGQUIT, SIGCHLD}) sigdelset(&mask, sig);
@@ -199,7 +238,7 @@ class RunSignals {
   }
 
  private:
-  struct sigaction old_int_, old_quit_, old_chld_;
+  struct sigaction old_int_, old_quit_, old_chld_, old_term_, old_hup_;
   bool pass_int_, pass_quit_;
   sigset_t old_mask_, terminal_;
 };
@@ -257,6 +296,7 @@ void wait_for_shell(pid_t pid, const RunWatch& watch, ShellRun* run) {
         memory_checked = Clock::now();
         if (watch.memory_low && watch.memory_low()) stop_asked = Stopped::low_memory;
       }
+      if (ending_signal != 0) stop_asked = Stopped::program_ending;
       if (stop_asked != Stopped::no) {
         run->stopped = stop_asked;
         term_sent = Clock::now();
@@ -319,6 +359,10 @@ ShellRun run_passing_stderr(const std::string& command, const RunWatch& watch) {
     Fl::remove_fd(ended_pipe[0]);
     running_group = 0;
     run.err_tail = reading.tail;
+    run.ending_signal = ending_signal;
+    if (ending_signal != 0 && run.stopped == Stopped::no) run.stopped = Stopped::program_ending;
+    Fl::remove_timeout(reap_left_behind);
+    if (reap_ended()) Fl::add_timeout(2.0, reap_left_behind);
   }
   close(err_pipe[0]);
   close(ended_pipe[0]);

@@ -9,13 +9,16 @@
 
 #include "platform/memory.h"
 
-// Why the program ended a command before it ended by itself.
-enum class Stopped { no, by_user, low_memory };
+// Why the program ended a command before it ended by itself: at the user's
+// request, because memory ran low, or because the program itself was asked
+// to end (SIGTERM or SIGHUP, as a desktop's logging out sends).
+enum class Stopped { no, by_user, low_memory, program_ending };
 
 struct ShellRun {
   int status = -1;            // as waitpid gives it; -1 when there is none
   std::string err_tail;       // the last lines the command wrote to standard error
   Stopped stopped = Stopped::no;
+  int ending_signal = 0;      // for program_ending: the signal the program got
   std::string not_run;        // why the command could not be started or waited for
 };
 
@@ -34,10 +37,14 @@ struct RunWatch {
 // the shell to end, keeping the toolkit's events flowing meanwhile. The
 // status is system()'s; SIGINT and SIGQUIT go to the command, not the
 // program. Every byte the command writes to standard error reaches the
-// program's own, in order, as it comes; the last lines are kept as well.
+// program's own, in order, as it comes, unless the program's standard error
+// would block (nobody reads it): then bytes are dropped there, and the last
+// lines are kept all the same. SIGTERM and SIGHUP stop the command and are
+// reported in `ending_signal` for the caller to tidy up and end.
 // R's messages are asked for in English, the language of the program's
 // windows and hints. A process left behind holding standard error does not
-// hold the program. One command at a time.
+// hold the program. One command at a time. Whatever the command left
+// running, once it ends, is waited for, so that none lingers as a zombie.
 ShellRun run_passing_stderr(const std::string& command, const RunWatch& watch = {});
 
 // Asks the running command to stop (TERM to its whole group, KILL after a

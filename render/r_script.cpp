@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/options.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -74,14 +75,9 @@ std::string r_script_text(const std::string& data_path, bool clustered) {
 
 std::string write_r_script(const std::string& data_path, bool clustered) {
   const std::string text = r_script_text(data_path, clustered);
-  // A half-written or stale script must never reach R, so every step counts.
-  int err = 0;
-  if (std::FILE* f = std::fopen(script_file, "w")) {
-    if (std::fwrite(text.data(), 1, text.size(), f) != text.size()) err = errno;
-    if (std::fclose(f) != 0 && err == 0) err = errno;
-  } else {
-    err = errno;
-  }
+  // A half-written or stale script must never reach R, nor may the script
+  // be written through a link left at its name.
+  const int err = platform::write_whole_file(script_file, text);
   if (err == 0) return {};
   std::fprintf(stderr, "cannot write %s: %s\n", script_file, std::strerror(err));
   return std::strerror(err);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <new>
 #include <vector>
 
 #include "table/table_file.h"
@@ -608,18 +609,45 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
   return {};
 }
 
+namespace {
+DataProblem data_in_file_problem(const std::string& path, bool clustered, TableShape* shape);
+}
+
 DataProblem data_file_problem(const std::string& path, bool clustered, TableShape* shape) {
   if (utf8_locale() && !valid_utf8(path))
     return {"has a name that is not valid UTF-8, which R cannot use in a UTF-8 locale",
             "rename it, using letters R can read"};
+  try {
+    return data_in_file_problem(path, clustered, shape);
+  } catch (const std::bad_alloc&) {
+    return {"is too big to read in this computer's free memory",
+            "keep fewer rows or columns, or close other programs and try again"};
+  }
+}
+
+namespace {
+
+DataProblem data_in_file_problem(const std::string& path, bool clustered, TableShape* shape) {
   std::string text, error;
   Packing p;
-  if (!read_table_text(path, &text, &error, &p)) {
-    if (p == Packing::plain)
-      return {"cannot be read: " + error,
-              "check that the file is still there and that you may read it"};
-    return {"is " + std::string(packing_name(p)) + "-compressed, but " + error,
-            "compress the table again, or unpack it and choose the text file"};
+  ReadFault fault;
+  if (!read_table_text(path, &text, &error, &p, &fault)) {
+    const std::string what =
+        p == Packing::plain ? "cannot be read: " + error
+                            : "is " + std::string(packing_name(p)) + "-compressed, but " + error;
+    switch (fault) {
+      case ReadFault::not_a_file:
+        return {what, "choose the file that holds the table"};
+      case ReadFault::too_big:
+        return {what, "keep fewer rows or columns: R could not read so much in this computer's "
+                      "memory"};
+      case ReadFault::damaged:
+        return {what, "compress the table again, or unpack it and choose the text file"};
+      default:
+        return {what, "check that the file is still there and that you may read it"};
+    }
   }
   return data_table_problem(text, clustered, shape);
 }
+
+}  // namespace

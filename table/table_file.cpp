@@ -6,10 +6,13 @@
 #include <lzma.h>
 #include <zlib.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -28,6 +31,7 @@ bool gunzip(const std::string& in, std::string* out) {
     z.avail_out = chunk;
     rc = inflate(&z, Z_NO_FLUSH);
     out->append(buf, chunk - z.avail_out);
+    if (out->size() > table_text_limit) break;
     if (rc == Z_BUF_ERROR && z.avail_in == 0) break;  // cut short
   }
   inflateEnd(&z);
@@ -55,6 +59,7 @@ bool bunzip2(const std::string& in, std::string* out) {
     b.avail_out = chunk;
     rc = BZ2_bzDecompress(&b);
     out->append(buf, chunk - b.avail_out);
+    if (out->size() > table_text_limit) break;
     if (rc == BZ_OK && b.avail_in == 0 && b.avail_out == chunk) break;  // cut short
   }
   BZ2_bzDecompressEnd(&b);
@@ -73,6 +78,7 @@ bool unxz(const std::string& in, std::string* out) {
     x.avail_out = chunk;
     rc = lzma_code(&x, x.avail_in == 0 ? LZMA_FINISH : LZMA_RUN);
     out->append(reinterpret_cast<char*>(buf), chunk - x.avail_out);
+    if (out->size() > table_text_limit) break;
   }
   lzma_end(&x);
   return rc == LZMA_STREAM_END;
@@ -105,27 +111,82 @@ bool unpack(const std::string& bytes, Packing p, std::string* text, std::string*
                     : p == Packing::bzip2 ? bunzip2(bytes, text)
                     : p == Packing::xz    ? unxz(bytes, text)
                                           : false;
+  if (text->size() > table_text_limit) {
+    *error = "it unpacks to more than " + limit_text() + " of text, more than this program reads";
+    text->clear();
+    return false;
+  }
   if (!done) *error = std::string("its ") + packing_name(p) + " data are damaged or cut short";
   return done;
 }
 
+std::string limit_text() {
+  return std::to_string(table_text_limit >> 30) + " GB";
+}
+
 bool read_table_text(const std::string& path, std::string* text, std::string* error,
-                     Packing* packing) {
-  Packing ignored;
-  Packing& p = packing != nullptr ? *packing : ignored;
+                     Packing* packing, ReadFault* fault) {
+  Packing ignored_packing;
+  Packing& p = packing != nullptr ? *packing : ignored_packing;
+  ReadFault ignored_fault;
+  ReadFault& f = fault != nullptr ? *fault : ignored_fault;
   p = Packing::plain;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  f = ReadFault::unreadable;
+  // Only a regular file: a named pipe would hold the window in open(), and a
+  // device such as /dev/zero never ends.
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
     *error = std::strerror(errno);
     return false;
   }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  *text = bytes.str();
+  if (!S_ISREG(st.st_mode)) {
+    f = ReadFault::not_a_file;
+    *error = S_ISDIR(st.st_mode)    ? "it is a folder, not a file"
+             : S_ISFIFO(st.st_mode) ? "it is a named pipe (FIFO), not a file"
+                                    : "it is a device or socket, not a file";
+    return false;
+  }
+  const auto too_big = [&](double bytes) {
+    char size[32];
+    std::snprintf(size, sizeof size, "%.1f GB", bytes / double(1 << 30));
+    f = ReadFault::too_big;
+    *error = "it holds " + std::string(size) + " of text, more than the " + limit_text() +
+             " this program reads";
+    return false;
+  };
+  if (static_cast<unsigned long long>(st.st_size) > table_text_limit) return too_big(st.st_size);
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    *error = std::strerror(errno);
+    return false;
+  }
+  text->clear();
+  char buf[chunk];
+  int err = 0;
+  bool over = false;  // it grew while being read
+  for (;;) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) err = errno;
+    if (n <= 0) break;
+    if ((over = text->size() + static_cast<size_t>(n) > table_text_limit)) break;
+    text->append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  if (err != 0) {
+    *error = std::strerror(err);
+    return false;
+  }
+  if (over) return too_big(static_cast<double>(table_text_limit));
   p = packing_of(*text);
-  if (p == Packing::plain || p == Packing::zip) return true;
+  if (p == Packing::plain || p == Packing::zip) return f = ReadFault::none, true;
   std::string unpacked;
-  if (!unpack(*text, p, &unpacked, error)) return false;
+  if (!unpack(*text, p, &unpacked, error)) {
+    f = unpacked.empty() && error->find(limit_text()) != std::string::npos ? ReadFault::too_big
+                                                                          : ReadFault::damaged;
+    return false;
+  }
   *text = std::move(unpacked);
+  f = ReadFault::none;
   return true;
 }

@@ -2,9 +2,15 @@
 // gzip, bzip2 or xz, which R unpacks by itself.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 enum class Packing { plain, gzip, bzip2, xz, zip };
+
+// The most text a table may hold, packed or unpacked: R would need many
+// times as much memory to read a larger one. limit_text says it ("1 GB").
+const size_t table_text_limit = size_t{1} << 30;
+std::string limit_text();
 
 // What the file's first bytes say it is. A zip archive (an .xlsx workbook
 // is one) is no table R reads.
@@ -18,7 +24,10 @@ const char* packing_name(Packing p);
 bool unpack(const std::string& bytes, Packing p, std::string* text, std::string* error);
 
 // The file's text, unpacked where R would unpack it, and how it was packed
-// (plain when it cannot be read); false with the reason in `error`. A zip
-// archive comes back as its bytes.
+// (plain when it cannot be read); false with the reason in `error`: also
+// for what is not a regular file (without opening it) and for more text
+// than table_text_limit; `fault` says which. A zip archive comes back as
+// its bytes.
+enum class ReadFault { none, unreadable, not_a_file, too_big, damaged };
 bool read_table_text(const std::string& path, std::string* text, std::string* error,
-                     Packing* packing = nullptr);
+                     Packing* packing = nullptr, ReadFault* fault = nullptr);

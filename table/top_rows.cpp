@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/files.h"
 #include "table/table_file.h"
 
 namespace {
@@ -119,19 +120,7 @@ DataProblem write_top_rows(const std::string& data_path, size_t n, std::string* 
 
   // Written whole under a hidden name first, so that a table of that name
   // is never half-written.
-  const size_t slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string partial = dir + "." + file_name(path) + ".partial";
-  int err = 0;
-  if (std::FILE* f = std::fopen(partial.c_str(), "wb")) {
-    if (std::fwrite(top.text.data(), 1, top.text.size(), f) != top.text.size()) err = errno;
-    if (std::fclose(f) != 0 && err == 0) err = errno;
-    if (err == 0 && std::rename(partial.c_str(), path.c_str()) != 0) err = errno;
-    if (err != 0) std::remove(partial.c_str());
-  } else {
-    err = errno;
-  }
-  if (err != 0)
+  if (const int err = platform::write_whole_file(path, top.text))
     return {std::strerror(err), "copy the data file to a folder of your own, and try again"};
   std::fprintf(stderr, "table %s holds the %ld most variable of the %ld rows of %s\n",
                path.c_str(), top.kept, top.from, data_path.c_str());

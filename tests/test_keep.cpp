@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/gui.h"
+#include "platform/files.h"
 #include "render/keep.h"
 
 namespace {
@@ -50,12 +51,38 @@ TEST_F(Kept, ASuccessfulRunLeavesOnlyItsOwnPictures) {
 }
 
 TEST_F(Kept, ACopyLeftByARunNeverSeenToEndIsPutBack) {
-  // The program was killed during a run: the picture waits under its hidden name.
-  gui::write_text(at(".x.txt.kept-jpg"), "older");
-  const std::vector<KeptPicture> kept = keep_pictures({at("x.txt.jpg")});
-  gui::write_text(at("x.txt.jpg"), "half-drawn");
-  restore_pictures(kept);
-  EXPECT_EQ(folder(), (std::map<std::string, std::string>{{"x.txt.jpg", "older"}}));
+  // The program was killed during a run: the picture waits under its hidden
+  // name, and the killed run's leftover stands at the name.
+  for (const char* leftover : {"", "\xff\xd8 cut short"}) {
+    SCOPED_TRACE(leftover);
+    gui::write_text(at(".x.txt.kept-jpg"), "older");
+    gui::write_text(at("x.txt.jpg"), leftover);
+    const std::vector<KeptPicture> kept = keep_pictures({at("x.txt.jpg")});
+    gui::write_text(at("x.txt.jpg"), "half-drawn");
+    restore_pictures(kept);
+    EXPECT_EQ(folder(), (std::map<std::string, std::string>{{"x.txt.jpg", "older"}}));
+  }
+}
+
+TEST(PictureOfHidden, UndoesHiddenName) {
+  for (const char* path : {"x.txt.jpg", "x.txt.top2000.txt.tif", "x"})
+    EXPECT_EQ(picture_of_hidden(hidden_name(path)), path);
+  for (const char* other : {".x.txt.partial", "x.txt.jpg", ".kept-jpg", ".x.txt.lock"})
+    EXPECT_EQ(picture_of_hidden(other), "") << other;
+}
+
+// At start-up: what a killed program hid is put back, unless a run on its
+// data file (in another window of the program) still holds the file's lock.
+TEST_F(Kept, LeftoversArePutBackUnlessTheirRunIsUnderWay) {
+  gui::write_text(at(".a.txt.kept-jpg"), "a's picture");
+  gui::write_text(at("a.txt.jpg"), "");
+  gui::write_text(at(".b.txt.kept-tif"), "b's picture");
+  platform::FileLock running(at("b.txt"));
+  ASSERT_TRUE(running.held());
+  restore_leftovers(dir.path().string());
+  EXPECT_EQ(folder(), (std::map<std::string, std::string>{{"a.txt.jpg", "a's picture"},
+                                                          {".b.txt.kept-tif", "b's picture"},
+                                                          {".b.txt.lock", ""}}));
 }
 
 }  // namespace

@@ -92,9 +92,15 @@ TEST(WriteTopRows, ReplacesItsOwnTableAndNoOtherFile) {
   EXPECT_EQ(refused.what, "a file of that name is there, and this program did not write it");
   EXPECT_EQ(gui::read_text(theirs), "gene s1 s2\nmine 1 2\n");
 
+  // A link at the hidden name it writes first is removed, not followed.
+  gui::write_text(dir.path() / "notes.txt", "my notes\n");
+  gui::fs::create_symlink(dir.path() / "notes.txt", dir.path() / ".x.txt.top500.txt.partial");
+  EXPECT_EQ(write_top_rows(data, 500, &written).what, "");
+  EXPECT_EQ(gui::read_text(dir.path() / "notes.txt"), "my notes\n");
+
   // Where the table cannot be written, the reason.
   gui::fs::create_directory(dir.path() / ".x.txt.top2000.txt.partial");
-  EXPECT_EQ(write_top_rows(data, 2000, &written).what, "Is a directory");
+  EXPECT_EQ(write_top_rows(data, 2000, &written).what, "File exists");
   EXPECT_FALSE(gui::fs::exists(data + ".top2000.txt"));
   EXPECT_EQ(gui::read_text(data), "gene s1 s2\ng1 1 2\ng2 1 5\ng3 2 9\n");
   (void)original;

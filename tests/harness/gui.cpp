@@ -99,12 +99,15 @@ Program::Program(const Launch& launch) {
   const fs::path logs = make_temp_dir();
   out_ = logs / "stdout";
   err_ = logs / "stderr";
+  int unread[2] = {-1, -1};
+  if (launch.stderr_unread && pipe(unread) != 0) unread[0] = unread[1] = -1;
   pid_ = fork();
   if (pid_ == 0) {
     setpgid(0, 0);  // so that the program ends with what it started
     int in = open("/dev/null", O_RDONLY);
     int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = unread[1] >= 0 ? unread[1] : open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (unread[0] >= 0) close(unread[0]);
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
@@ -120,6 +123,8 @@ Program::Program(const Launch& launch) {
     _exit(127);
   }
   setpgid(pid_, pid_);
+  if (unread[1] >= 0) close(unread[1]);
+  unread_ = unread[0];
 }
 
 Program::~Program() {
@@ -137,6 +142,7 @@ Program::~Program() {
       ADD_FAILURE() << "sanitizer report from the program:\n" << errors;
   std::error_code ec;
   fs::remove_all(out_.parent_path(), ec);
+  if (unread_ >= 0) close(unread_);
 }
 
 bool Program::running() {

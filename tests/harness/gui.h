@@ -56,6 +56,7 @@ struct Launch {
   fs::path cwd;
   std::map<std::string, std::string> env;  // added to, or replacing, the test's own
   std::string user;                        // when the test runs as root: the user to run it as
+  bool stderr_unread = false;              // standard error a pipe that nobody reads
 };
 
 // The real program, started in its own working directory; killed at the end.
@@ -70,9 +71,11 @@ class Program {
   std::string err() const;
   // Waits until standard error holds `text`.
   bool wait_err(const std::string& text, seconds limit) const;
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
+  int unread_ = -1;  // the end of standard error's pipe that nobody reads
   int exit_status_ = -1;
   fs::path out_, err_;
 };

@@ -1,0 +1,41 @@
+// Files written whole or not at all, never through a link someone left at
+// their name, and locks that say a file is being worked on.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Writes `text` to `path`: first to a hidden name beside it, created anew
+// (a link or a file left at that name is removed, never followed), then
+// renamed over `path`, so that no one ever sees half of it. 0, or the errno
+// of the step that failed, the hidden file then removed.
+int write_whole_file(const std::string& path, const std::string& text);
+
+// The hidden name beside `path` for a file being written: "/d/x.txt" gives
+// "/d/.x.txt.partial".
+std::string partial_name(const std::string& path);
+
+// An exclusive lock on the hidden file ".<name>.lock" beside `path`, taken
+// without waiting; held until release, which also removes the lock file.
+class FileLock {
+ public:
+  explicit FileLock(const std::string& path);
+  ~FileLock() { release(); }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  bool held() const { return fd_ >= 0; }
+  // Why it is not held: another process holds it (0) or errno.
+  int error() const { return error_; }
+  void release();
+
+ private:
+  std::string lock_path_;
+  int fd_ = -1;
+  int error_ = 0;
+};
+
+// Whether some process holds the lock of `path` now.
+bool locked_elsewhere(const std::string& path);
+
+}  // namespace platform

@@ -1,0 +1,125 @@
+// Whether the pictures a run of R wrote are whole on disk, and whether the
+// disk has room for them.
+#include "render/picture_check.h"
+
+#include <sys/statvfs.h>
+
+#include <cstdint>
+#include <fstream>
+
+#include "viewer/jpeg.h"
+
+namespace {
+
+const int side = 4724;  // 20 cm at 600 pixels an inch
+
+bool ends_with(const std::string& s, const char* end) {
+  const std::string e = end;
+  return s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
+}
+
+// Reads a file's bytes where asked, without holding it all: a TIFF of a
+// heat map is 67 MB.
+class Bytes {
+ public:
+  explicit Bytes(const std::string& path) : in_(path, std::ios::binary) {
+    if (in_) size_ = static_cast<uint64_t>(in_.seekg(0, std::ios::end).tellg());
+  }
+  uint64_t size() const { return size_; }
+  bool starts_with(const std::string& magic) { return text(0, magic.size()) == magic; }
+  std::string text(uint64_t at, size_t n) {
+    if (at + n > size_) return {};
+    std::string t(n, '\0');
+    in_.clear();
+    in_.seekg(static_cast<std::streamoff>(at));
+    in_.read(&t[0], static_cast<std::streamsize>(n));
+    return in_ ? t : std::string();
+  }
+  // An unsigned number of `n` bytes at `at`, in the file's byte order.
+  bool number(uint64_t at, int n, uint64_t* v) {
+    const std::string t = text(at, static_cast<size_t>(n));
+    if (t.empty()) return false;
+    *v = 0;
+    for (int i = 0; i < n; ++i)
+      *v = *v << 8 | static_cast<unsigned char>(t[static_cast<size_t>(little ? n - 1 - i : i)]);
+    return true;
+  }
+  bool little = false;
+
+ private:
+  std::ifstream in_;
+  uint64_t size_ = 0;
+};
+
+// PNG: its chunks, each length, type, data and CRC, up to IEND.
+std::string incomplete_png(Bytes& b) {
+  if (!b.starts_with("\x89PNG\r\n\x1a\n")) return "it is not a PNG picture";
+  uint64_t length;
+  for (uint64_t at = 8; b.number(at, 4, &length); at += 12 + length)
+    if (b.text(at + 4, 4) == "IEND") return {};
+  return "it is cut short (no end chunk)";
+}
+
+// TIFF: the first directory, and its strips' offsets and byte counts, all
+// within the file.
+std::string incomplete_tiff(Bytes& b) {
+  b.little = b.starts_with(std::string("II*\0", 4));
+  if (!b.little && !b.starts_with(std::string("MM\0*", 4))) return "it is not a TIFF picture";
+  const std::string cut = "it is cut short (its strips or directory lie past its end)";
+  uint64_t ifd, entries;
+  if (!b.number(4, 4, &ifd) || ifd == 0 || !b.number(ifd, 2, &entries)) return cut;
+  // Tag 273 holds the strips' offsets, 279 their byte counts.
+  uint64_t offsets_at = 0, counts_at = 0, strips = 0;
+  int offset_size = 4, count_size = 4;
+  for (uint64_t e = 0; e < entries; ++e) {
+    const uint64_t at = ifd + 2 + 12 * e;
+    uint64_t tag, type, count;
+    if (!b.number(at, 2, &tag) || !b.number(at + 2, 2, &type) || !b.number(at + 4, 4, &count))
+      return cut;
+    if (tag != 273 && tag != 279) continue;
+    const int size = type == 3 ? 2 : 4;
+    uint64_t where = at + 8;  // the values themselves, when they fit in 4 bytes
+    if (count * static_cast<uint64_t>(size) > 4 && !b.number(at + 8, 4, &where)) return cut;
+    (tag == 273 ? offsets_at : counts_at) = where;
+    (tag == 273 ? offset_size : count_size) = size;
+    strips = count;
+  }
+  if (offsets_at == 0 || counts_at == 0) return cut;
+  for (uint64_t i = 0; i < strips; ++i) {
+    uint64_t offset, count;
+    if (!b.number(offsets_at + i * static_cast<uint64_t>(offset_size), offset_size, &offset) ||
+        !b.number(counts_at + i * static_cast<uint64_t>(count_size), count_size, &count) ||
+        offset + count > b.size())
+      return cut;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string incomplete_picture(const std::string& path) {
+  if (ends_with(path, ".jpg")) {
+    JpegFile jpeg(path);
+    Pixels smallest;
+    return jpeg.ok() && jpeg.decode(1, &smallest) ? "" : "it does not decode to its end";
+  }
+  Bytes bytes(path);
+  if (bytes.size() == 0) return "it is empty, or not there";
+  if (ends_with(path, ".png")) return incomplete_png(bytes);
+  if (ends_with(path, ".tif")) return incomplete_tiff(bytes);
+  return {};
+}
+
+long long pictures_bytes(const std::string& saved_path) {
+  const long long jpeg = 10'000'000;  // a heat map's JPEG is a few MB
+  const long long tiff = 3LL * side * side + 100'000;
+  return jpeg + (ends_with(saved_path, ".tif") ? tiff : ends_with(saved_path, ".png") ? jpeg : 0);
+}
+
+long long free_bytes_beside(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  struct statvfs fs;
+  if (statvfs(dir.c_str(), &fs) != 0) return -1;
+  return static_cast<long long>(fs.f_bavail) * static_cast<long long>(fs.f_frsize);
+}
