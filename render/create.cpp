@@ -261,6 +261,7 @@ void create_heatmap(const std::string& data_path, Fl_Window* from, bool without_
     // The earlier pictures are back: now the program ends as it was asked,
     // or as its main window was closed.
     if (run.stopped == Stopped::program_ending) {
+      lock.release();
       std::signal(run.ending_signal, SIG_DFL);
       std::raise(run.ending_signal);
     }

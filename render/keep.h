@@ -35,5 +35,6 @@ void drop_kept_pictures(const std::vector<KeptPicture>& kept);
 std::string picture_of_hidden(const std::string& name);
 
 // Puts back every hidden copy in `dir` that a killed program left, unless a
-// run on its data file still holds the file's lock.
+// run on its data file still holds the file's lock; and removes the lock
+// files such a program left.
 void restore_leftovers(const std::string& dir);

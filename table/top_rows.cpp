@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <new>
 
 #include "platform/files.h"
 #include "table/table_file.h"
@@ -113,10 +114,16 @@ DataProblem write_top_rows(const std::string& data_path, size_t n, std::string* 
               "rename or move that file, then try again"};
   }
   std::string text, error;
-  if (!read_table_text(data_path, &text, &error))
-    return {"the data file cannot be read: " + error,
-            "check that the file is still there and that you may read it"};
-  const TopRows top = top_rows_table(text, n, file_name(data_path));
+  TopRows top;
+  try {
+    if (!read_table_text(data_path, &text, &error))
+      return {"the data file cannot be read: " + error,
+              "check that the file is still there and that you may read it"};
+    top = top_rows_table(text, n, file_name(data_path));
+  } catch (const std::bad_alloc&) {
+    return {"this computer's free memory cannot hold the data file",
+            "close other programs and try again"};
+  }
 
   // Written whole under a hidden name first, so that a table of that name
   // is never half-written.

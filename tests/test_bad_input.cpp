@@ -2,6 +2,7 @@
 // must keep the program running, say what happened, harm no file of the
 // user's, and never show an older picture as if it were new.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -61,12 +62,211 @@ class BadInput : public ::testing::Test {
     launch.env["PATH"] = (dir / "bin").string() + ":" + std::getenv("PATH");
   }
 
+  // Starts the program in `cwd` and begins a creation from `typed`, not
+  // waiting for its end.
+  void begin_create(const gui::fs::path& cwd, const std::string& typed) {
+    launch.cwd = cwd;
+    program = std::make_unique<gui::Program>(launch);
+    main = gui::wait_window("Brindlewoodcraft5");
+    gui::click(main, 130, 113);
+    gui::choose_file(typed);
+  }
+
+  // The pictures an earlier run left beside `data`, and what they hold.
+  struct Earlier {
+    std::string jpg, tif;
+  };
+  static Earlier plant_pictures(const gui::fs::path& data) {
+    const std::string jpg = plant_old_picture(data);
+    gui::write_text(data.string() + ".tif", "older saved picture");
+    return {jpg, "older saved picture"};
+  }
+  static void expect_pictures(const gui::fs::path& data, const Earlier& e) {
+    EXPECT_TRUE(gui::read_text(data.string() + ".jpg") == e.jpg) << "older picture changed";
+    EXPECT_EQ(gui::read_text(data.string() + ".tif"), e.tif);
+    for (const auto& f : gui::fs::directory_iterator(data.parent_path()))
+      EXPECT_NE(f.path().filename().string()[0], '.') << f.path();
+  }
+
   gui::XServer x;
   gui::TempDir home;
   gui::Launch launch;
   std::unique_ptr<gui::Program> program;
   gui::Window main;
 };
+
+// A long run ended from outside: the earlier pictures come back, R is
+// stopped, and no window opens after the program was told to end.
+TEST_F(BadInput, EndingTheProgramDuringARunPutsThePicturesBack) {
+  const struct {
+    const char* name;
+    int signal;  // or 0: the main window closed
+    int exit_status;
+  } cases[] = {{"SIGTERM", SIGTERM, 128 + SIGTERM},
+               {"SIGHUP", SIGHUP, 128 + SIGHUP},
+               {"the main window closed", 0, 0}};
+  wrap_rscript(home.path(), "echo R is drawing >&2; exec sleep 60");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gui::TempDir dir;
+    const gui::fs::path data = dir.path() / "data.txt";
+    gui::write_text(data, good_table);
+    const Earlier earlier = plant_pictures(data);
+    begin_create(dir.path(), "data.txt");
+    ASSERT_TRUE(program->wait_err("R is drawing", seconds(10))) << program->err();
+    const pid_t pid = program->pid();
+    // R's process group, led by the shell the program started.
+    const pid_t group = std::atoi(gui::sh("pgrep -P " + std::to_string(pid)).c_str());
+    ASSERT_GT(group, 0);
+    if (c.signal != 0)
+      kill(pid, c.signal);
+    else
+      gui::close_window(main);
+    EXPECT_EQ(program->wait_exit(seconds(10)), c.exit_status) << program->err();
+    EXPECT_NE(program->err().find("no new heat map was made"), std::string::npos);
+    expect_pictures(data, earlier);
+    EXPECT_NE(kill(-group, 0), 0) << "R was left running";
+    EXPECT_TRUE(gui::windows().empty()) << gui::windows()[0].name;
+    program.reset();
+  }
+}
+
+// The program and R killed mid-run leave the earlier pictures hidden and
+// broken ones at their names: the program's next start puts them back.
+TEST_F(BadInput, WhatAKilledProgramHidIsPutBack) {
+  gui::TempDir dir;
+  const gui::fs::path data = dir.path() / "data.txt";
+  gui::write_text(data, good_table);
+  const Earlier earlier = plant_pictures(data);
+  wrap_rscript(home.path(), "echo R is drawing >&2; exec sleep 60");
+  begin_create(dir.path(), "data.txt");
+  ASSERT_TRUE(program->wait_err("R is drawing", seconds(10))) << program->err();
+  program.reset();  // killed, R and all
+  ASSERT_TRUE(gui::fs::exists(dir.path() / ".data.txt.kept-jpg"));
+  gui::write_text(data.string() + ".jpg", "");
+  gui::write_text(data.string() + ".tif", "II*\0cut");
+  launch.cwd = dir.path();
+  program = std::make_unique<gui::Program>(launch);
+  main = gui::wait_window("Brindlewoodcraft5");
+  expect_pictures(data, earlier);
+}
+
+// Two windows of the program on one data file: the second is told, and the
+// first's Cancel leaves the earlier pictures.
+TEST_F(BadInput, ASecondWindowOnTheSameFileIsTold) {
+  gui::TempDir dir;
+  const gui::fs::path data = dir.path() / "data.txt";
+  gui::write_text(data, good_table);
+  const Earlier earlier = plant_pictures(data);
+  wrap_rscript(home.path(), "echo R is drawing >&2; exec sleep 60");
+  begin_create(dir.path(), "data.txt");
+  ASSERT_TRUE(program->wait_err("R is drawing", seconds(10))) << program->err();
+  gui::Program second(launch);
+  gui::Window other;
+  ASSERT_TRUE(gui::eventually(
+      [&] {
+        for (const gui::Window& w : gui::windows())
+          if (w.name == "Brindlewoodcraft5" && w.id != main.id) other = w;
+        return !other.id.empty();
+      },
+      seconds(20)));
+  const gui::Window told = gui::create_from(other, "data.txt");
+  EXPECT_TRUE(gui::is_message(told));
+  EXPECT_TRUE(second.wait_err("data file " + data.string() +
+                                  " is being drawn in another window of the program",
+                              seconds(5)))
+      << second.err();
+  gui::key(gui::wait_window("Drawing the heat map", seconds(10)), "Escape");
+  EXPECT_TRUE(program->wait_err("stopped at the user's request", seconds(10)));
+  expect_pictures(data, earlier);
+}
+
+// Not every name a chooser hands over is a table: each is refused at once,
+// and the window goes on answering.
+TEST_F(BadInput, FilesThatAreNoTables) {
+  gui::TempDir dir;
+  gui::sh("cd '" + dir.path().string() + "' && mkfifo pipe.txt && ln -s /dev/zero zero.txt && "
+          "head -c 1100M /dev/zero | gzip -1 > bomb.txt.gz");
+  const struct {
+    const char* file;
+    const char* line;
+  } cases[] = {
+      {"pipe.txt", "cannot be read: it is a named pipe (FIFO), not a file"},
+      {"zero.txt", "cannot be read: it is a device or socket, not a file"},
+      {"bomb.txt.gz", "is gzip-compressed, but it unpacks to more than 1 GB of text"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const gui::Window shown = create(dir.path(), c.file);
+    EXPECT_TRUE(gui::is_message(shown));
+    EXPECT_TRUE(program->wait_err(c.line, seconds(5))) << program->err();
+    EXPECT_TRUE(program->running());
+    program.reset();
+  }
+}
+
+// A full disk: refused before R when the room is short, and no success when
+// the disk fills while R writes; either way the earlier pictures stay.
+TEST_F(BadInput, AFullDiskIsNeverASuccess) {
+  if (getuid() != 0) GTEST_SKIP() << "needs root to mount a small disk";
+  gui::TempDir disk;
+  ASSERT_EQ(gui::sh("mount -t tmpfs -o size=120m tmpfs '" + disk.path().string() + "' 2>&1"), "");
+  struct Unmount {
+    std::string path;
+    ~Unmount() { gui::sh("umount '" + path + "'"); }
+  } unmount{disk.path().string()};
+  const gui::fs::path data = disk.path() / "data.txt";
+  gui::write_text(data, good_table);
+  const Earlier earlier = plant_pictures(data);
+  const std::string filler = (disk.path() / "filler").string();
+  const struct {
+    const char* name;
+    const char* before;  // what fills the disk before R starts
+    const char* line;
+  } cases[] = {
+      {"too little room", "", "its folder has"},
+      {"filled while R draws", "head -c 75M /dev/zero > FILLER", "no new heat map was made"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gui::sh(*c.before ? "rm -f '" + filler + "'" : "head -c 85M /dev/zero > '" + filler + "'");
+    std::string before = c.before;
+    if (const size_t at = before.find("FILLER"); at != std::string::npos)
+      before.replace(at, 6, "'" + filler + "'");
+    wrap_rscript(home.path(), before);
+    const gui::Window shown = create(disk.path(), "data.txt");
+    EXPECT_TRUE(gui::is_message(shown)) << program->err();
+    EXPECT_TRUE(program->wait_err(c.line, seconds(10))) << program->err();
+    gui::fs::remove(filler);
+    expect_pictures(data, earlier);
+    program.reset();
+  }
+}
+
+// What R's start leaves behind is waited for once it ends: no zombie.
+TEST_F(BadInput, NothingARunLeavesBehindStaysAZombie) {
+  gui::TempDir dir;
+  gui::write_text(dir.path() / "data.txt", good_table);
+  wrap_rscript(home.path(), "setsid sleep 2 &");
+  const gui::Window viewer = create(dir.path(), "data.txt");
+  EXPECT_TRUE(shows_heat_map(viewer)) << program->err();
+  const std::string children = "ps -o stat= --ppid " + std::to_string(program->pid()) + "; true";
+  EXPECT_TRUE(gui::eventually([&] { return gui::sh(children).find('Z') == std::string::npos; },
+                              seconds(8)))
+      << gui::sh(children);
+  EXPECT_TRUE(gui::eventually([&] { return gui::sh(children).empty(); }, seconds(8)));
+}
+
+// A standard error that nobody reads fills up: the program goes on.
+TEST_F(BadInput, AStandardErrorNobodyReadsDoesNotHoldTheWindow) {
+  gui::TempDir dir;
+  gui::write_text(dir.path() / "data.txt", good_table);
+  launch.stderr_unread = true;
+  wrap_rscript(home.path(), "head -c 300000 /dev/zero | tr '\\0' x >&2");
+  const gui::Window viewer = create(dir.path(), "data.txt");
+  EXPECT_TRUE(shows_heat_map(viewer));
+  EXPECT_TRUE(program->running());
+}
 
 TEST_F(BadInput, DataFilesThatCannotBeDrawn) {
   const struct {

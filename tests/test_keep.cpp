@@ -71,12 +71,14 @@ TEST(PictureOfHidden, UndoesHiddenName) {
     EXPECT_EQ(picture_of_hidden(other), "") << other;
 }
 
-// At start-up: what a killed program hid is put back, unless a run on its
-// data file (in another window of the program) still holds the file's lock.
+// At start-up: what a killed program hid is put back, and its lock files
+// removed, unless a run on their data file (in another window of the
+// program) still holds the file's lock.
 TEST_F(Kept, LeftoversArePutBackUnlessTheirRunIsUnderWay) {
   gui::write_text(at(".a.txt.kept-jpg"), "a's picture");
   gui::write_text(at("a.txt.jpg"), "");
   gui::write_text(at(".b.txt.kept-tif"), "b's picture");
+  gui::write_text(at(".c.txt.lock"), "");  // a killed program's
   platform::FileLock running(at("b.txt"));
   ASSERT_TRUE(running.held());
   restore_leftovers(dir.path().string());

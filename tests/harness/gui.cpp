@@ -283,6 +283,21 @@ void key(const Window& win, const std::string& keys) {
   run("xdotool key --delay 50 " + keys + "; sleep 0.2");
 }
 
+void close_window(const Window& win) {
+  // What a window manager's close button sends: WM_DELETE_WINDOW.
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr) return;
+  XEvent e = {};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = std::stoul(win.id);
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
+  XCloseDisplay(d);
+}
+
 void key_at(const Window& win, int x, int y, const std::string& keys) {
   run("xdotool windowraise " + win.id + " mousemove --window " + win.id + " " + std::to_string(x) +
       " " + std::to_string(y) + " sleep 0.1 key --delay 50 " + keys + " sleep 0.3");

@@ -112,6 +112,8 @@ void click(const Window& win, int x, int y);
 void key(const Window& win, const std::string& keys);
 // Raises the window, points at (x, y) in it and presses keys there.
 void key_at(const Window& win, int x, int y, const std::string& keys);
+// Closes a window as its title bar's close button does.
+void close_window(const Window& win);
 // Drags with the left button from (x0, y0) to (x1, y1) in the window.
 void drag(const Window& win, int x0, int y0, int x1, int y1);
 // Turns the mouse wheel at (x, y): `notches` away from the user (up) when
