@@ -35,13 +35,13 @@ static Fl_Check_Button* check_box(int x, int y, int w, const char* label, Fl_Cal
 }
 
 // Closing the main window ends the program; during a run, once R is
-// stopped and the earlier pictures are back. Escape, which also stops a
-// run in its progress window, never closes it then.
+// stopped and the earlier pictures are back. Escape, which closes the
+// progress and message windows, never closes this one: held down, it
+// would end the program.
 static void main_window_callback(Fl_Widget* w, void*) {
-  if (!creation_running()) return w->hide();
   if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
   w->hide();
-  close_after_run();
+  if (creation_running()) close_after_run();
 }
 
 Fl_Double_Window* make_main_window(const std::string& exe_path) {

@@ -89,6 +89,15 @@ TEST_F(MainWindow, FileInputAcceptsTyping) {
   EXPECT_LT(gui::brightness(main, 30, 60, 100, 30), empty - 0.01);
 }
 
+// Escape closes the program's small windows; held down, it must not go on
+// to end the program. The close button does.
+TEST_F(MainWindow, EscapeNeverClosesItButItsCloseButtonDoes) {
+  gui::key(main, "Escape Escape Escape");
+  EXPECT_TRUE(program->running());
+  gui::close_window(main);
+  EXPECT_EQ(program->wait_exit(seconds(5)), 0);
+}
+
 // Each step acts on the controls, then creates a heat map from tiny.txt;
 // the script R ran shows which options the controls left set.
 TEST_F(MainWindow, OptionControlsSetWhatTheNextCreationUses) {
