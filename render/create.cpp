@@ -290,6 +290,9 @@ void create_heatmap(const std::string& data_path, Fl_Window* from, bool without_
       return;
     }
   drop_kept_pictures(kept);
+  // R may have finished just as the main window was closed: the new
+  // pictures stay, and no window opens.
+  if (closing) return close_every_window();
   show_image_window(display_path(data_path));
 }
 
