@@ -3,6 +3,8 @@
 #include <FL/Fl_JPEG_Image.H>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "harness/gui.h"
 #include "viewer/jpeg.h"
 
@@ -55,6 +57,41 @@ TEST_F(Decode, AtAReducedScaleGivesItsSize) {
     EXPECT_EQ(pixels.h, scaled_side(900, k));
     EXPECT_EQ(pixels.data.size(), static_cast<size_t>(pixels.w) * pixels.h * 3);
   }
+}
+
+// A region holds the full decode's pixels, but within 16 of an edge inside
+// the picture; at the picture's own edges, to the last pixel.
+TEST_F(Decode, ARegionHoldsTheFullDecodesPixels) {
+  const struct {
+    int eighths, x, y, w, h;
+  } regions[] = {
+      {8, 300, 200, 400, 300},  {8, 0, 0, 250, 180},  {8, 1000, 700, 200, 200},
+      {8, 517, 0, 61, 900},     {2, 40, 30, 150, 120}, {2, 0, 150, 300, 75},
+  };
+  for (const auto& r : regions) {
+    SCOPED_TRACE(std::to_string(r.eighths) + ": " + std::to_string(r.x) + "," +
+                 std::to_string(r.y));
+    Pixels full, region;
+    ASSERT_TRUE(JpegFile(path).decode(r.eighths, &full));
+    int x = r.x, w = r.w;
+    ASSERT_TRUE(JpegFile(path).decode_region(r.eighths, &x, r.y, &w, r.h, &region));
+    EXPECT_LE(x, r.x);
+    EXPECT_GE(x + w, r.x + r.w);
+    ASSERT_EQ(region.w, w);
+    ASSERT_EQ(region.h, r.h);
+    const auto inner = [](int at, int edge, int side) { return at == edge ? 0 : side * 16; };
+    const int i0 = x + inner(x, 0, 1), i1 = x + w + inner(x + w, full.w, -1);
+    const int j0 = r.y + inner(r.y, 0, 1), j1 = r.y + r.h + inner(r.y + r.h, full.h, -1);
+    int differing = 0;
+    for (int j = j0; j < j1; ++j)
+      differing += std::memcmp(&region.data[(static_cast<size_t>(j - r.y) * w + (i0 - x)) * 3],
+                               &full.data[(static_cast<size_t>(j) * full.w + i0) * 3],
+                               static_cast<size_t>(i1 - i0) * 3) != 0;
+    EXPECT_EQ(differing, 0);
+  }
+  Pixels none;
+  int x = 1100, w = 200;
+  EXPECT_FALSE(JpegFile(path).decode_region(8, &x, 0, &w, 10, &none)) << "beyond the picture";
 }
 
 TEST_F(Decode, RefusesFilesDamagedOrCutShort) {

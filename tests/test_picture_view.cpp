@@ -98,6 +98,25 @@ TEST_F(Zooming, NaturalSizeShowsThePicturesOwnPixelsUnderThePointer) {
   EXPECT_TRUE(same_block(dragged, right, 100, 100, 700, 700, 150, 100));
 }
 
+// Panned far past the part decoded first, to the picture's bottom right
+// corner: every pixel shown is the full decode's, with no seam between
+// the parts decoded one after the other.
+TEST_F(Zooming, PanningToTheCornerShowsTheFullDecodeWithoutASeam) {
+  gui::key_at(viewer, 500, 500, "1");
+  for (int i = 0; i < 4; ++i) gui::key_at(viewer, 500, 500, "Right Right Right Right Down Down Down");
+  const Pixels corner = settled();
+  Fl_JPEG_Image full(picture.c_str());
+  const Pixels decoded(reinterpret_cast<const unsigned char*>(full.data()[0]),
+                       reinterpret_cast<const unsigned char*>(full.data()[0]) + 2400 * 1800 * 3);
+  // The picture's last pixels lie at the window's far corner.
+  bool found = false;
+  for (int right = 990; right <= 1000 && !found; ++right)
+    for (int bottom = 990; bottom <= 1000 && !found; ++bottom)
+      found = same_block(corner, decoded, right - 900, bottom - 900, 900, 900, 2400 - right,
+                         1800 - bottom, 2400);
+  EXPECT_TRUE(found) << "the corner shown is not the full decode's";
+}
+
 TEST_F(Zooming, TheFirstViewComesBack) {
   const struct {
     const char* name;

@@ -70,6 +70,32 @@ bool read_rows(JpegReader* r, RowSink* sink) {
   return !r->cut_short;
 }
 
+// Rows `y` to `y + h` of the decode, of the columns from `*x` on, `*w`
+// wide; libjpeg widens them to whole blocks and says how in `*x` and `*w`.
+bool read_region(JpegReader* r, int* x, int y, int* w, int h, Pixels* out) {
+  if (setjmp(r->back) != 0) return false;
+  JDIMENSION left = static_cast<JDIMENSION>(*x), width = static_cast<JDIMENSION>(*w);
+  jpeg_crop_scanline(&r->info, &left, &width);
+  *x = static_cast<int>(left);
+  *w = static_cast<int>(width);
+  // Cropped, a row holds the region's columns from its start.
+  const size_t stride = static_cast<size_t>(width) * 3;
+  out->w = *w;
+  out->h = h;
+  out->d = 3;
+  out->data.resize(stride * static_cast<size_t>(h));
+  if (y > 0) jpeg_skip_scanlines(&r->info, static_cast<JDIMENSION>(y));
+  JSAMPARRAY row = (*r->info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&r->info),
+                                                JPOOL_IMAGE, r->info.output_width * 3, 1);
+  for (int j = 0; j < h; ++j) {
+    jpeg_read_scanlines(&r->info, row, 1);
+    std::memcpy(&out->data[stride * static_cast<size_t>(j)], row[0], stride);
+  }
+  // The rows below are not wanted.
+  jpeg_abort_decompress(&r->info);
+  return !r->cut_short;
+}
+
 // Rows kept one after the other.
 class Keeping : public RowSink {
  public:
@@ -142,4 +168,14 @@ bool JpegFile::decode(int eighths, Pixels* out) {
   out->data.resize(static_cast<size_t>(out->w) * out->h * 3);
   Keeping keeping(out->data.data(), static_cast<size_t>(out->w) * 3);
   return decode_rows(eighths, keeping);
+}
+
+bool JpegFile::decode_region(int eighths, int* x, int y, int* w, int h, Pixels* out) {
+  if (!ok() || reader_->decoded) return false;
+  reader_->decoded = true;
+  const int sw = scaled_side(width(), eighths), sh = scaled_side(height(), eighths);
+  if (*x < 0 || y < 0 || *w <= 0 || h <= 0 || *x + *w > sw || y + h > sh) return false;
+  return start(reader_, eighths) && static_cast<int>(reader_->info.output_width) == sw &&
+         static_cast<int>(reader_->info.output_height) == sh &&
+         reader_->info.output_components == 3 && read_region(reader_, x, y, w, h, out);
 }

@@ -48,6 +48,14 @@ class JpegFile {
   // are damaged or cut short.
   bool decode(int eighths, Pixels* out);
 
+  // Of the picture at `eighths`/8 of its size, the rows from `y`, `h` high,
+  // and the columns from `*x`, `*w` wide, as RGB; libjpeg widens the
+  // columns to whole blocks, and `*x` and `*w` say which it gave. Only
+  // those rows are decoded in full (the ones above are skipped, the ones
+  // below not read); false when the data are damaged or cut short there.
+  // A pixel within 16 of the region's edge may differ from a full decode's.
+  bool decode_region(int eighths, int* x, int y, int* w, int h, Pixels* out);
+
   // The same handed row by row to `sink` (scaled_side of the natural
   // size wide and high, 3 bytes a pixel) and not kept.
   bool decode_rows(int eighths, RowSink& sink);

@@ -18,6 +18,9 @@
 namespace {
 
 const int arrow_step = 100;
+// A decoded region's pixels this near its edge (not the picture's) may
+// differ from a full decode's: they are decoded but not shown.
+const int edge_margin = 16;
 
 // Whether the toolkit's picture is plain pixels (not a pixmap or bitmap).
 bool plain_pixels(const Fl_Image* image) {
@@ -47,32 +50,69 @@ ViewArea PictureView::area() const {
   return {iw_, ih_, image()->w(), image()->h(), w(), h(), vis_w, vis_h};
 }
 
-bool PictureView::hold_level(int eighths) {
-  if (level_eighths_ == eighths) return true;
+PictureView::Span PictureView::shown_span(const Zoom& z) const {
+  const ViewArea a = area();
+  const int m = z.scale >= 1 ? static_cast<int>(z.scale) : 1;
+  const int k = eighths_of(z);
+  const int lw = scaled_side(iw_, k), lh = scaled_side(ih_, k);
+  return {std::max(0, -z.x / m), std::max(0, -z.y / m), std::min(lw, (a.vis_w - z.x + m - 1) / m),
+          std::min(lh, (a.vis_h - z.y + m - 1) / m)};
+}
+
+// Decodes the part of the picture at `eighths`/8 around `want`: as much
+// again as the view on each side, so that a drag goes on a while before the
+// next part is needed.
+bool PictureView::decode(int eighths, const Span& want) {
+  const int lw = scaled_side(iw_, eighths), lh = scaled_side(ih_, eighths);
+  const int mx = std::max(edge_margin, (want.i1 - want.i0) / 2);
+  const int my = std::max(edge_margin, (want.j1 - want.j0) / 2);
+  int x = std::max(0, want.i0 - mx), w = std::min(lw, want.i1 + mx) - x;
+  const int y = std::max(0, want.j0 - my), h = std::min(lh, want.j1 + my) - y;
   Pixels pixels;
   const Fl_Image* fitted = image();
   if (eighths == 8 && fitted->w() == iw_ && fitted->h() == ih_) {
     // A picture that fits is the one shown: its own pixels, as cached.
-    pixels_of(fitted, 8, &pixels);
+    if (!pixels_of(fitted, 8, &pixels)) return false;
   } else if (file_stamp(path_) != stamp_) {
     // A new heat map of the same name: its pixels are not this picture's.
     std::fprintf(stderr, "cannot zoom picture %s: the file changed since it was shown\n",
                  path_.c_str());
     return false;
-  } else if (!load_picture_at(path_, eighths, &pixels)) {
+  } else if (is_jpeg_file(path_) ? !JpegFile(path_).decode_region(eighths, &x, y, &w, h, &pixels)
+                                 : !load_picture_at(path_, eighths, &pixels)) {
     std::fprintf(stderr, "cannot zoom picture %s: not a readable picture\n", path_.c_str());
     return false;
   }
+  const bool whole = pixels.w == lw && pixels.h == lh;
   level_ = std::move(pixels);
   level_eighths_ = eighths;
+  held_x_ = whole ? 0 : x;
+  held_y_ = whole ? 0 : y;
   return true;
+}
+
+// Whether the pixels a zoomed view shows are held, decoding them if not.
+// Near a region's edge that is not the picture's, a decoded pixel may
+// differ from a full decode's: those are never shown.
+bool PictureView::hold(const Zoom& z) {
+  const int k = eighths_of(z);
+  const Span want = shown_span(z);
+  if (level_eighths_ == k) {
+    const int lw = scaled_side(iw_, k), lh = scaled_side(ih_, k);
+    const int x1 = held_x_ + level_.w, y1 = held_y_ + level_.h;
+    const auto inner = [](int at, int edge) { return at == edge ? 0 : edge_margin; };
+    if (want.i0 >= held_x_ + inner(held_x_, 0) && want.j0 >= held_y_ + inner(held_y_, 0) &&
+        want.i1 <= x1 - inner(x1, lw) && want.j1 <= y1 - inner(y1, lh))
+      return true;
+  }
+  return decode(k, want);
 }
 
 void PictureView::show_zoom(const Zoom& z) {
   if (z.fitted) {
     level_ = Pixels();
     level_eighths_ = 0;
-  } else if (!hold_level(z.scale >= 1 ? 8 : static_cast<int>(z.scale * 8))) {
+  } else if (!hold(z)) {
     return;  // stay as we are
   }
   // The fitted picture covers only part of the box, so the window's own
@@ -95,6 +135,7 @@ void PictureView::fit() { show_zoom(Zoom()); }
 void PictureView::pan_by(int dx, int dy) {
   const Zoom moved = pan(area(), zoom_, dx, dy);
   if (moved.x == zoom_.x && moved.y == zoom_.y) return;
+  if (!hold(moved)) return;
   zoom_ = moved;
   redraw();
 }
@@ -111,12 +152,14 @@ void PictureView::draw() {
   fl_rectf(x(), y(), a.vis_w, a.vis_h, color());
   const int m = zoom_.scale >= 1 ? static_cast<int>(zoom_.scale) : 1;
   const int px = x() + zoom_.x, py = y() + zoom_.y;
-  const int i0 = std::max(0, (x() - px) / m), j0 = std::max(0, (y() - py) / m);
-  const int i1 = std::min(level_.w, (x() + a.vis_w - px + m - 1) / m);
-  const int j1 = std::min(level_.h, (y() + a.vis_h - py + m - 1) / m);
+  // The part shown, in the held pixels' own places.
+  const Span s = shown_span(zoom_);
+  const int i0 = std::max(s.i0, held_x_), j0 = std::max(s.j0, held_y_);
+  const int i1 = std::min(s.i1, held_x_ + level_.w), j1 = std::min(s.j1, held_y_ + level_.h);
   const int d = level_.d, ld = level_.w * d;
   if (i0 < i1 && j0 < j1) {
-    const unsigned char* first = &level_.data[static_cast<size_t>(j0) * ld + i0 * d];
+    const unsigned char* first =
+        &level_.data[static_cast<size_t>(j0 - held_y_) * ld + (i0 - held_x_) * d];
     if (m == 1) {
       fl_draw_image(first, px + i0, py + j0, i1 - i0, j1 - j0, d, ld);
     } else {

@@ -31,18 +31,29 @@ class PictureView : public Fl_Box {
   void draw() override;
 
  private:
+  // The part of the picture at k/8 of its natural size that a zoomed view
+  // shows, in that picture's pixels: columns i0 to i1, rows j0 to j1.
+  struct Span {
+    int i0, j0, i1, j1;
+  };
   ViewArea area() const;
+  int eighths_of(const Zoom& z) const { return z.scale >= 1 ? 8 : static_cast<int>(z.scale * 8); }
+  Span shown_span(const Zoom& z) const;
   void show_zoom(const Zoom& z);
-  bool hold_level(int eighths);
+  bool hold(const Zoom& z);
+  bool decode(int eighths, const Span& want);
   bool handle_key();
 
   std::string path_;
   std::string stamp_;  // the file's time and size when it was shown
   int iw_, ih_;
   Zoom zoom_;
-  // The picture at the scale being shown (k/8 of its natural size), decoded
-  // when first needed and let go when the view is fitted again.
+  // Of the picture at the scale being shown (k/8 of its natural size), the
+  // part around the view, from (held_x_, held_y_) of that picture: a JPEG's
+  // decoded region by region as the view moves, another picture whole. Let
+  // go when the view is fitted again.
   int level_eighths_ = 0;
+  int held_x_ = 0, held_y_ = 0;
   Pixels level_;
   int drag_x_ = 0, drag_y_ = 0;
 };
