@@ -103,12 +103,16 @@ void drawn() {
   XSync(fl_display, False);
 }
 
-// The viewer on `path`: seconds from key 1 to the natural-size frame drawn,
-// and the median and the slowest of 60 redraws while dragging there.
+// The viewer on `path`: seconds from key 1 to the natural-size frame drawn;
+// the median and the slowest of 60 small redraws while dragging there; the
+// slowest of drags that leave the decoded part, to their frames; and the
+// program's size in the fitted view and its peak at natural size, in KiB.
 void zoom(const char* path) {
   show_image_window(path);
   for (int i = 0; i < 20; ++i) Fl::check();
   auto* view = static_cast<PictureView*>(Fl::first_window()->child(0));
+  const long fitted = status_kib("VmRSS:");
+  std::ofstream("/proc/self/clear_refs") << "5";
   auto start = Clock::now();
   view->zoom_to(1.0, 500, 500);
   drawn();
@@ -121,7 +125,29 @@ void zoom(const char* path) {
     redraws.push_back(since(start));
   }
   std::sort(redraws.begin(), redraws.end());
-  std::printf("%.4f %.4f %.4f\n", natural, redraws[redraws.size() / 2], redraws.back());
+  // Across the picture and back, 300 pixels a step.
+  double leaving = 0;
+  for (int i = 0; i < 24; ++i) {
+    start = Clock::now();
+    view->pan_by(i < 12 ? -300 : 300, i < 12 ? -300 : 300);
+    drawn();
+    leaving = std::max(leaving, since(start));
+  }
+  std::printf("%.4f %.4f %.4f %.4f %ld %ld\n", natural, redraws[redraws.size() / 2],
+              redraws.back(), leaving, fitted, status_kib("VmHWM:"));
+}
+
+// libjpeg alone decoding the part the viewer decodes at natural size about
+// the middle of a 1000 by 1000 window: seconds.
+void bare_region(const char* path) {
+  Pixels pixels;
+  JpegFile jpeg(path);
+  const int side = 990 + 990 / 2;  // the view, and a quarter of it more each side
+  int x = std::max(0, jpeg.width() / 2 - side / 2), w = std::min(side, jpeg.width());
+  const int y = std::max(0, jpeg.height() / 2 - side / 2), h = std::min(side, jpeg.height());
+  const auto start = Clock::now();
+  jpeg.decode_region(8, &x, y, &w, h, &pixels);
+  std::printf("%.4f\n", since(start));
 }
 
 // Starts `argv` and waits for a top-level window titled `title` to be mapped.
@@ -192,12 +218,16 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 20; ++i) Fl::check();
     const long rest = status_kib("VmRSS:");
     std::ofstream("/proc/self/clear_refs") << "5";
+    const double cpu = usage(RUSAGE_SELF).cpu_seconds;
     const auto start = Clock::now();
     create_heatmap(argv[2]);
     Fl::flush();  // the viewer is on screen once its first drawing is sent
     const double seconds = since(start);
-    // And the program's size at rest, and its peak over the creation.
-    report(seconds, " " + std::to_string(rest) + " " + std::to_string(status_kib("VmHWM:")));
+    // And the program's size at rest, its peak over the creation, and its
+    // CPU time over it.
+    char own[32];
+    std::snprintf(own, sizeof own, " %.4f", usage(RUSAGE_SELF).cpu_seconds - cpu);
+    report(seconds, " " + std::to_string(rest) + " " + std::to_string(status_kib("VmHWM:")) + own);
     return 0;
   }
   if (mode == "cancel" && argc == 3) {
@@ -243,6 +273,20 @@ int main(int argc, char** argv) {
     zoom(argv[2]);
     return 0;
   }
+  if (mode == "map") {  // a bare 1000 by 1000 window, until it is mapped and drawn
+    Fl_Double_Window window(1000, 1000, "bare");
+    window.end();
+    const auto start = Clock::now();
+    window.show();
+    while (!window.visible_r() || fl_xid(&window) == 0) Fl::wait(0.001);
+    drawn();
+    std::printf("%.4f\n", since(start));
+    return 0;
+  }
+  if (mode == "region" && argc == 3) {
+    bare_region(argv[2]);
+    return 0;
+  }
   if (mode == "window") {  // the bare FLTK window start-up is compared with
     Fl_Double_Window window(601, 361, "bare");
     window.end();
@@ -252,7 +296,8 @@ int main(int argc, char** argv) {
   if (mode == "mapped" && argc > 3) return time_to_mapped(argv[2], argv + 3);
   std::fprintf(stderr,
                "usage: %s create DATA | cancel DATA | top DATA | bare | script DATA clustered|simple |"
-               " estimate ROWS COLUMNS clustered|simple | fit JPEG | decode JPEG | zoom JPEG | window |"
+               " estimate ROWS COLUMNS clustered|simple | fit JPEG | decode JPEG | zoom JPEG | region JPEG |"
+               " map | window |"
                " mapped TITLE COMMAND...\n",
                argv[0]);
   return 2;

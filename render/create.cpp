@@ -56,6 +56,12 @@ bool disk_short(const std::string& data_path) {
 bool running = false;  // one run of R at a time
 bool closing = false;  // the main window was closed during the run
 
+void remove_dropped(void* kept) {
+  auto* pictures = static_cast<std::vector<KeptPicture>*>(kept);
+  remove_dropped_pictures(*pictures);
+  delete pictures;
+}
+
 void close_every_window() {
   while (Fl_Window* w = Fl::first_window()) w->hide();
 }
@@ -276,24 +282,32 @@ void create_heatmap(const std::string& data_path, Fl_Window* from, bool without_
     return;
   }
   // R's status does not say its pictures were finished: a full disk shows
-  // only in the files.
-  for (const std::string& picture : {saved_picture_path(data_path), display_path(data_path)})
-    if (const std::string why = incomplete_picture(picture); !why.empty()) {
-      restore_pictures(kept);
-      std::fprintf(stderr, "picture %s is not whole: %s; no new heat map was made\n",
-                   picture.c_str(), why.c_str());
-      Failure f{no_heat_map, data_path,
-                "R ended, but the picture " + picture + " it wrote is not whole: " + why + ".",
-                {}, {}};
-      if (disk_short(data_path)) f.hint = disk_full_hint;
-      show_failure_window(f);
-      return;
-    }
+  // only in the files. The display picture is checked as the viewer loads
+  // it, decoded to its end.
+  const std::string saved = saved_picture_path(data_path), display = display_path(data_path);
+  std::string bad = saved, why = saved == display ? "" : incomplete_picture(saved);
+  FittedPicture picture;
+  if (why.empty()) {
+    picture = load_fitted_picture(display, viewer_box, viewer_box);
+    if (picture.image == nullptr) bad = display, why = "it does not decode to its end";
+  }
+  if (!why.empty()) {
+    restore_pictures(kept);
+    std::fprintf(stderr, "picture %s is not whole: %s; no new heat map was made\n", bad.c_str(),
+                 why.c_str());
+    Failure f{no_heat_map, data_path,
+              "R ended, but the picture " + bad + " it wrote is not whole: " + why + ".", {}, {}};
+    if (disk_short(data_path)) f.hint = disk_full_hint;
+    show_failure_window(f);
+    return;
+  }
   drop_kept_pictures(kept);
   // R may have finished just as the main window was closed: the new
   // pictures stay, and no window opens.
   if (closing) return close_every_window();
-  show_image_window(display_path(data_path));
+  show_fitted_picture(display, picture);
+  // The earlier pictures go once the new one is on the screen.
+  Fl::add_timeout(1.0, remove_dropped, new std::vector<KeptPicture>(kept));
 }
 
 void Butt_CB(Fl_Widget* w, void*) {

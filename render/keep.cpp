@@ -12,6 +12,17 @@
 
 namespace {
 
+// ".x.txt.kept-jpg" as dropped: ".x.txt.dropped-jpg", and back.
+std::string dropped_name(const std::string& hidden) {
+  const size_t kept = hidden.rfind(".kept");
+  return hidden.substr(0, kept) + ".dropped" + hidden.substr(kept + 5);
+}
+std::string kept_of_dropped(const std::string& name) {
+  const size_t dropped = name.rfind(".dropped");
+  if (dropped == std::string::npos) return {};
+  return name.substr(0, dropped) + ".kept" + name.substr(dropped + 8);
+}
+
 bool exists(const std::string& path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0;
@@ -56,7 +67,13 @@ void restore_pictures(const std::vector<KeptPicture>& kept) {
 }
 
 void drop_kept_pictures(const std::vector<KeptPicture>& kept) {
-  for (const KeptPicture& k : kept) std::remove(k.hidden.c_str());
+  for (const KeptPicture& k : kept)
+    if (std::rename(k.hidden.c_str(), dropped_name(k.hidden).c_str()) != 0)
+      std::remove(k.hidden.c_str());
+}
+
+void remove_dropped_pictures(const std::vector<KeptPicture>& kept) {
+  for (const KeptPicture& k : kept) std::remove(dropped_name(k.hidden).c_str());
 }
 
 std::string picture_of_hidden(const std::string& name) {
@@ -83,6 +100,10 @@ void restore_leftovers(const std::string& dir) {
         name.compare(name.size() - lock.size(), lock.size(), lock) == 0) {
       const std::string data = folder + name.substr(1, name.size() - 1 - lock.size());
       if (!platform::locked_elsewhere(data)) std::remove((folder + name).c_str());
+      continue;
+    }
+    if (!picture_of_hidden(kept_of_dropped(name)).empty()) {
+      std::remove((folder + name).c_str());
       continue;
     }
     const std::string picture = picture_of_hidden(name);

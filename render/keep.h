@@ -27,8 +27,12 @@ std::vector<KeptPicture> keep_pictures(const std::vector<std::string>& paths);
 // and what the run wrote where there was none before removed.
 void restore_pictures(const std::vector<KeptPicture>& kept);
 
-// After a run that succeeded: the hidden copies removed.
+// After a run that succeeded: the hidden copies out of the way at once, as
+// dropped (".x.txt.dropped-jpg", never put back), and removed by
+// remove_dropped_pictures, which may come later: removing a 67 MB TIFF
+// takes a while.
 void drop_kept_pictures(const std::vector<KeptPicture>& kept);
+void remove_dropped_pictures(const std::vector<KeptPicture>& kept);
 
 // The picture a hidden copy stands for: ".x.txt.kept-jpg" gives "x.txt.jpg";
 // empty for any other name.
@@ -36,5 +40,5 @@ std::string picture_of_hidden(const std::string& name);
 
 // Puts back every hidden copy in `dir` that a killed program left, unless a
 // run on its data file still holds the file's lock; and removes the lock
-// files such a program left.
+// files and the dropped copies such a program left.
 void restore_leftovers(const std::string& dir);

@@ -76,12 +76,16 @@ std::string incomplete_tiff(Bytes& b) {
     uint64_t tag, type, count;
     if (!b.number(at, 2, &tag) || !b.number(at + 2, 2, &type) || !b.number(at + 4, 4, &count))
       return cut;
+    // Every entry's values lie within the file: in the entry when they fit
+    // in 4 bytes, else where it points.
+    static const int type_sizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
+    const uint64_t size = type < 13 ? static_cast<uint64_t>(type_sizes[type]) : 1;
+    uint64_t where = at + 8;
+    if (count * size > 4 && (!b.number(at + 8, 4, &where) || where + count * size > b.size()))
+      return cut;
     if (tag != 273 && tag != 279) continue;
-    const int size = type == 3 ? 2 : 4;
-    uint64_t where = at + 8;  // the values themselves, when they fit in 4 bytes
-    if (count * static_cast<uint64_t>(size) > 4 && !b.number(at + 8, 4, &where)) return cut;
     (tag == 273 ? offsets_at : counts_at) = where;
-    (tag == 273 ? offset_size : count_size) = size;
+    (tag == 273 ? offset_size : count_size) = static_cast<int>(size);
     strips = count;
   }
   if (offsets_at == 0 || counts_at == 0) return cut;

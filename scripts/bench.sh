@@ -9,8 +9,12 @@
 # - reading a table of 60,000 rows and writing its 2,000 most variable;
 # - the viewer's load and fit of a 4724 by 4724 JPEG against libjpeg alone
 #   decoding it at the same DCT scale;
-# - zooming that picture: key 1 until the natural-size frame is drawn, and
-#   one redraw while dragging there;
+# - zooming that picture: key 1 until the natural-size frame is drawn,
+#   against libjpeg decoding the same region alone; one redraw while
+#   dragging there; a drag leaving the decoded part; the program's memory
+#   at natural size against the fitted view;
+# - Create on EXAMPLE.txt against its floor: bare Rscript, a bare 1/4-scale
+#   decode of the display JPEG and a bare window mapped;
 # - start-up until the main window is mapped, against a bare FLTK window;
 # - R's time and peak on tables of many shapes (SHAPES), against the
 #   program's estimate of them, one run each (they are long).
@@ -52,15 +56,15 @@ make_table() {
 
 # Of the figure lines in a file (wall seconds, peak KiB of the program and
 # of R, CPU seconds of the program and of R; for a creation also the
-# program's KiB at rest and its peak over the creation), the one of median
-# wall time.
+# program's KiB at rest, its peak over the creation and its CPU seconds
+# over it), the one of median wall time.
 median_in() {
   sort -n "$1" | awk '{ l[NR] = $0 } END { print l[int((NR + 1) / 2)] }'
 }
 
 # Runs "$@" once, keeping only its figure line (not R's own output).
 figures_of() {
-  "$@" 2>/dev/null | awk '(NF == 5 || NF == 7) && $1 ~ /^[0-9.]+$/'
+  "$@" 2>/dev/null | awk '(NF == 5 || NF == 8) && $1 ~ /^[0-9.]+$/'
 }
 
 echo "| data | Create | bare Rscript | wall ratio | CPU ratio | Create peak (program + R) | bare R peak | memory ratio | program at rest | program's peak over the creation |"
@@ -128,9 +132,44 @@ echo "| ratio | $(echo "$fit_s $decode_s" | awk '{ printf "%.2f", $1 / $2 }') | 
 echo
 echo "| zoom, 4724 by 4724 JPEG | median | slowest |"
 echo "|---|---|---|"
-for _ in $(seq "$runs"); do "$bench" zoom "$work/big.jpg" 2>/dev/null; done > zoom.fig
-sort -n zoom.fig | awk '{ k[NR] = $1 } END { printf "| key 1 to the drawn frame | %.1f ms | %.1f ms |\n", 1000 * k[int((NR + 1) / 2)], 1000 * k[NR] }'
-sort -n -k2 zoom.fig | awk '{ d[NR] = $2; if ($3 > worst) worst = $3 } END { printf "| one redraw while dragging at natural size | %.1f ms | %.1f ms |\n", 1000 * d[int((NR + 1) / 2)], 1000 * worst }'
+: > zoom.fig
+: > region.fig
+for _ in $(seq "$runs"); do  # interleaved
+  "$bench" zoom "$work/big.jpg" 2>/dev/null >> zoom.fig
+  "$bench" region "$work/big.jpg" 2>/dev/null >> region.fig
+done
+# The median of column $2 of file $1.
+median_col() { sort -n -k"$2" "$1" | awk -v c="$2" '{ k[NR] = $c } END { print k[int((NR + 1) / 2)] }'; }
+slowest_col() { sort -n -k"$2" "$1" | awk -v c="$2" '{ k[NR] = $c } END { print k[NR] }'; }
+ms() { awk '{ printf "%.1f ms", 1000 * $1 }'; }
+row() { # label, file, column: median and slowest
+  printf '| %s | %s | %s |\n' "$1" "$(median_col "$2" "$3" | ms)" "$(slowest_col "$2" "$3" | ms)"
+}
+row "key 1 to the drawn frame" zoom.fig 1
+row "libjpeg alone, the same region" region.fig 1
+paste -d' ' zoom.fig region.fig | awk '{ print $1 / $7 }' > ratio.fig
+echo "| ratio | $(median_col ratio.fig 1 | awk '{ printf "%.2f", $1 }') | |"
+row "one redraw while dragging at natural size" zoom.fig 2
+row "a drag leaving the decoded part, to its frame" zoom.fig 4
+fitted=$(median_col zoom.fig 5) peak=$(median_col zoom.fig 6)
+echo "$fitted $peak" | awk '{ printf "| the program, fitted view | %.1f MB | |\n| its peak at natural size | %.1f MB (+%.1f) | |\n", $1 / 1024, $2 / 1024, ($2 - $1) / 1024 }'
+
+echo
+echo "| Create on EXAMPLE.txt against its floor | median |"
+echo "|---|---|"
+: > floor.fig
+for _ in $(seq "$runs"); do  # interleaved
+  c=$(figures_of "$bench" create "$work/EXAMPLE.txt" | cut -d' ' -f1,8)
+  b=$(figures_of "$bench" bare | cut -d' ' -f1)
+  d=$(figures_of "$bench" decode "$work/big.jpg" | cut -d' ' -f1)
+  m=$("$bench" map 2>/dev/null)
+  # Wall times, the program's own part of them, and its CPU time.
+  echo "$c $b $d $m" | awk '{ print $1, $3, $4, $5, $1 - $3 - $4 - $5, $2 }' >> floor.fig
+done
+for col in 1 2 3 4 5 6; do
+  label=$(echo "Create|bare Rscript|bare 1/4-scale decode|bare window mapped|the program's own part (Create less the rest)|the program's CPU time over the creation" | cut -d'|' -f$col)
+  echo "| $label | $(median_col floor.fig $col | ms) |"
+done
 
 echo
 echo "| start-up until the window is mapped | time |"

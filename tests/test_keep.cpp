@@ -47,6 +47,10 @@ TEST_F(Kept, ASuccessfulRunLeavesOnlyItsOwnPictures) {
   ASSERT_EQ(kept.size(), 1u);  // JPEG as the save format: one file, kept once
   gui::write_text(at("x.txt.jpg"), "new");
   drop_kept_pictures(kept);
+  // Out of the way at once, never to be put back; removed a little later.
+  EXPECT_EQ(folder(), (std::map<std::string, std::string>{{"x.txt.jpg", "new"},
+                                                          {".x.txt.dropped-jpg", "old"}}));
+  remove_dropped_pictures(kept);
   EXPECT_EQ(folder(), (std::map<std::string, std::string>{{"x.txt.jpg", "new"}}));
 }
 
@@ -72,13 +76,14 @@ TEST(PictureOfHidden, UndoesHiddenName) {
 }
 
 // At start-up: what a killed program hid is put back, and its lock files
-// removed, unless a run on their data file (in another window of the
+// and dropped copies removed, unless a run on their data file (in another window of the
 // program) still holds the file's lock.
 TEST_F(Kept, LeftoversArePutBackUnlessTheirRunIsUnderWay) {
   gui::write_text(at(".a.txt.kept-jpg"), "a's picture");
   gui::write_text(at("a.txt.jpg"), "");
   gui::write_text(at(".b.txt.kept-tif"), "b's picture");
   gui::write_text(at(".c.txt.lock"), "");  // a killed program's
+  gui::write_text(at(".d.txt.dropped-jpg"), "dropped after a run");
   platform::FileLock running(at("b.txt"));
   ASSERT_TRUE(running.held());
   restore_leftovers(dir.path().string());

@@ -59,13 +59,14 @@ PictureView::Span PictureView::shown_span(const Zoom& z) const {
           std::min(lh, (a.vis_h - z.y + m - 1) / m)};
 }
 
-// Decodes the part of the picture at `eighths`/8 around `want`: as much
-// again as the view on each side, so that a drag goes on a while before the
-// next part is needed.
+// Decodes the part of the picture at `eighths`/8 around `want`: a quarter
+// of the view more on each side, so that a drag goes on a while before the
+// next part is needed, while the part held stays small (some 7 MB at
+// natural size).
 bool PictureView::decode(int eighths, const Span& want) {
   const int lw = scaled_side(iw_, eighths), lh = scaled_side(ih_, eighths);
-  const int mx = std::max(edge_margin, (want.i1 - want.i0) / 2);
-  const int my = std::max(edge_margin, (want.j1 - want.j0) / 2);
+  const int mx = std::max(edge_margin, (want.i1 - want.i0) / 4);
+  const int my = std::max(edge_margin, (want.j1 - want.j0) / 4);
   int x = std::max(0, want.i0 - mx), w = std::min(lw, want.i1 + mx) - x;
   const int y = std::max(0, want.j0 - my), h = std::min(lh, want.j1 + my) - y;
   Pixels pixels;
@@ -78,10 +79,16 @@ bool PictureView::decode(int eighths, const Span& want) {
     std::fprintf(stderr, "cannot zoom picture %s: the file changed since it was shown\n",
                  path_.c_str());
     return false;
-  } else if (is_jpeg_file(path_) ? !JpegFile(path_).decode_region(eighths, &x, y, &w, h, &pixels)
-                                 : !load_picture_at(path_, eighths, &pixels)) {
-    std::fprintf(stderr, "cannot zoom picture %s: not a readable picture\n", path_.c_str());
-    return false;
+  } else {
+    // The part held before goes first: the two together would double the
+    // memory at natural size.
+    level_ = Pixels();
+    level_eighths_ = 0;
+    if (is_jpeg_file(path_) ? !JpegFile(path_).decode_region(eighths, &x, y, &w, h, &pixels)
+                            : !load_picture_at(path_, eighths, &pixels)) {
+      std::fprintf(stderr, "cannot zoom picture %s: not a readable picture\n", path_.c_str());
+      return false;
+    }
   }
   const bool whole = pixels.w == lw && pixels.h == lh;
   level_ = std::move(pixels);

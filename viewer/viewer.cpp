@@ -12,15 +12,8 @@
 #include "viewer/picture.h"
 #include "viewer/picture_view.h"
 
-namespace {
-
-const int box_w = 1000;
-const int box_h = 1000;
-
-}  // namespace
-
 void show_image_window(const std::string& path) {
-  const FittedPicture picture = load_fitted_picture(path, box_w, box_h);
+  const FittedPicture picture = load_fitted_picture(path, viewer_box, viewer_box);
   if (picture.image == nullptr) {
     std::error_code ec;
     const bool exists = std::filesystem::exists(path, ec);
@@ -35,10 +28,14 @@ void show_image_window(const std::string& path) {
                 : "It may have been moved or deleted since the program started."});
     return;
   }
+  show_fitted_picture(path, picture);
+}
+
+void show_fitted_picture(const std::string& path, const FittedPicture& picture) {
   // The box reaches 10 pixels past the window's right and bottom edges.
   Fl_Double_Window* window = new Fl_Double_Window(1000, 1000);
-  PictureView* view = new PictureView(10, 10, box_w, box_h, path, picture.image, picture.natural_w,
-                                      picture.natural_h);
+  PictureView* view = new PictureView(10, 10, viewer_box, viewer_box, path, picture.image,
+                                      picture.natural_w, picture.natural_h);
   view->redraw();
   window->end();
   window->show();

@@ -4,7 +4,16 @@
 
 #include <string>
 
+#include "viewer/picture.h"
+
 // Opens one more viewer window on the picture at `path`, which zooms in on
 // its pixels (see PictureView); when it cannot be loaded, prints a
 // diagnostic line and opens a message naming the file.
 void show_image_window(const std::string& path);
+
+// Opens a viewer window on `picture`, already loaded from `path` (see
+// load_fitted_picture) and readable.
+void show_fitted_picture(const std::string& path, const FittedPicture& picture);
+
+// The box a viewer fits its picture to.
+const int viewer_box = 1000;
