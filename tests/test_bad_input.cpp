@@ -81,6 +81,17 @@ class BadInput : public ::testing::Test {
     gui::write_text(data.string() + ".tif", "older saved picture");
     return {jpg, "older saved picture"};
   }
+  // data.txt in `dir` with earlier pictures beside it, and a run on it,
+  // which R holds for a minute, under way.
+  Earlier begin_long_run(const gui::fs::path& dir) {
+    const gui::fs::path data = dir / "data.txt";
+    gui::write_text(data, good_table);
+    const Earlier earlier = plant_pictures(data);
+    wrap_rscript(home.path(), "echo R is drawing >&2; exec sleep 60");
+    begin_create(dir, "data.txt");
+    EXPECT_TRUE(program->wait_err("R is drawing", seconds(10))) << program->err();
+    return earlier;
+  }
   static void expect_pictures(const gui::fs::path& data, const Earlier& e) {
     EXPECT_TRUE(gui::read_text(data.string() + ".jpg") == e.jpg) << "older picture changed";
     EXPECT_EQ(gui::read_text(data.string() + ".tif"), e.tif);
@@ -105,15 +116,11 @@ TEST_F(BadInput, EndingTheProgramDuringARunPutsThePicturesBack) {
   } cases[] = {{"SIGTERM", SIGTERM, 128 + SIGTERM},
                {"SIGHUP", SIGHUP, 128 + SIGHUP},
                {"the main window closed", 0, 0}};
-  wrap_rscript(home.path(), "echo R is drawing >&2; exec sleep 60");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     gui::TempDir dir;
     const gui::fs::path data = dir.path() / "data.txt";
-    gui::write_text(data, good_table);
-    const Earlier earlier = plant_pictures(data);
-    begin_create(dir.path(), "data.txt");
-    ASSERT_TRUE(program->wait_err("R is drawing", seconds(10))) << program->err();
+    const Earlier earlier = begin_long_run(dir.path());
     const pid_t pid = program->pid();
     // R's process group, led by the shell the program started.
     const pid_t group = std::atoi(gui::sh("pgrep -P " + std::to_string(pid)).c_str());
@@ -136,11 +143,7 @@ TEST_F(BadInput, EndingTheProgramDuringARunPutsThePicturesBack) {
 TEST_F(BadInput, WhatAKilledProgramHidIsPutBack) {
   gui::TempDir dir;
   const gui::fs::path data = dir.path() / "data.txt";
-  gui::write_text(data, good_table);
-  const Earlier earlier = plant_pictures(data);
-  wrap_rscript(home.path(), "echo R is drawing >&2; exec sleep 60");
-  begin_create(dir.path(), "data.txt");
-  ASSERT_TRUE(program->wait_err("R is drawing", seconds(10))) << program->err();
+  const Earlier earlier = begin_long_run(dir.path());
   program.reset();  // killed, R and all
   ASSERT_TRUE(gui::fs::exists(dir.path() / ".data.txt.kept-jpg"));
   gui::write_text(data.string() + ".jpg", "");
@@ -156,11 +159,7 @@ TEST_F(BadInput, WhatAKilledProgramHidIsPutBack) {
 TEST_F(BadInput, ASecondWindowOnTheSameFileIsTold) {
   gui::TempDir dir;
   const gui::fs::path data = dir.path() / "data.txt";
-  gui::write_text(data, good_table);
-  const Earlier earlier = plant_pictures(data);
-  wrap_rscript(home.path(), "echo R is drawing >&2; exec sleep 60");
-  begin_create(dir.path(), "data.txt");
-  ASSERT_TRUE(program->wait_err("R is drawing", seconds(10))) << program->err();
+  const Earlier earlier = begin_long_run(dir.path());
   gui::Program second(launch);
   gui::Window other;
   ASSERT_TRUE(gui::eventually(
