@@ -228,6 +228,10 @@ int main(int argc, char** argv) {
     char own[32];
     std::snprintf(own, sizeof own, " %.4f", usage(RUSAGE_SELF).cpu_seconds - cpu);
     report(seconds, " " + std::to_string(rest) + " " + std::to_string(status_kib("VmHWM:")) + own);
+    // The earlier pictures are removed a second after the new one shows,
+    // as in the program; the next run must not find them.
+    for (const auto until = Clock::now() + std::chrono::milliseconds(1500); Clock::now() < until;)
+      Fl::wait(0.1);
     return 0;
   }
   if (mode == "cancel" && argc == 3) {
