@@ -49,6 +49,7 @@ std::vector<KeptPicture> keep_pictures(const std::vector<std::string>& paths) {
     // leftover of the run nobody saw end, and gives way to it.
     const std::string hidden = hidden_name(path);
     if (exists(hidden)) std::rename(hidden.c_str(), path.c_str());
+    std::remove(dropped_name(hidden).c_str());  // the same program's, killed before removing it
     KeptPicture k{path, hidden, exists(path), false};
     if (k.was_there) k.moved = std::rename(path.c_str(), k.hidden.c_str()) == 0;
     kept.push_back(k);

@@ -19,7 +19,8 @@ std::string hidden_name(const std::string& path);
 // Moves each existing picture among `paths` to its hidden name. R writes
 // into a file in place, so a link to it would change with it; a move does
 // not. A hidden copy left by a killed program is the last finished picture:
-// it is put back first, over what its unfinished run left at the name.
+// it is put back first, over what its unfinished run left at the name; a
+// dropped copy (see drop_kept_pictures) such a program left is removed.
 // The caller holds the data file's lock (platform::FileLock).
 std::vector<KeptPicture> keep_pictures(const std::vector<std::string>& paths);
 

@@ -163,13 +163,18 @@ for _ in $(seq "$runs"); do  # interleaved
   b=$(figures_of "$bench" bare | cut -d' ' -f1)
   d=$(figures_of "$bench" decode "$work/big.jpg" | cut -d' ' -f1)
   m=$("$bench" map 2>/dev/null)
-  # Wall times, the program's own part of them, and its CPU time.
-  echo "$c $b $d $m" | awk '{ print $1, $3, $4, $5, $1 - $3 - $4 - $5, $2 }' >> floor.fig
+  # Wall times, and the program's CPU time over the creation.
+  echo "$c $b $d $m" | awk '{ print $1, $3, $4, $5, $2 }' >> floor.fig
 done
-for col in 1 2 3 4 5 6; do
-  label=$(echo "Create|bare Rscript|bare 1/4-scale decode|bare window mapped|the program's own part (Create less the rest)|the program's CPU time over the creation" | cut -d'|' -f$col)
+for col in 1 2 3 4; do
+  label=$(echo "Create|bare Rscript|bare 1/4-scale decode|bare window mapped" | cut -d'|' -f$col)
   echo "| $label | $(median_col floor.fig $col | ms) |"
 done
+# The program's own part: Create's median less the floor's, as R's time
+# varies by tens of ms from one run to the next.
+echo "$(median_col floor.fig 1) $(median_col floor.fig 2) $(median_col floor.fig 3) $(median_col floor.fig 4)" |
+  awk '{ printf "| the program'"'"'s own part (Create less the rest) | %.1f ms |\n", 1000 * ($1 - $2 - $3 - $4) }'
+echo "| the program's CPU time over the creation | $(median_col floor.fig 5 | ms) |"
 
 echo
 echo "| start-up until the window is mapped | time |"

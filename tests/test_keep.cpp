@@ -60,6 +60,7 @@ TEST_F(Kept, ACopyLeftByARunNeverSeenToEndIsPutBack) {
   for (const char* leftover : {"", "\xff\xd8 cut short"}) {
     SCOPED_TRACE(leftover);
     gui::write_text(at(".x.txt.kept-jpg"), "older");
+    gui::write_text(at(".x.txt.dropped-jpg"), "oldest");
     gui::write_text(at("x.txt.jpg"), leftover);
     const std::vector<KeptPicture> kept = keep_pictures({at("x.txt.jpg")});
     gui::write_text(at("x.txt.jpg"), "half-drawn");
