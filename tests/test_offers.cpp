@@ -88,7 +88,10 @@ TEST_F(WayOut, AWideTableIsRefusedAndDrawnWithoutClusteringInOneClick) {
                                 seconds(5)))
       << program->err();
   EXPECT_FALSE(gui::fs::exists(dir.path() / "temp.R"));  // refused before R
+  // Two buttons: the way out, and Close; no most variable rows, as the
+  // rows are not too many.
   int x = 0, y = 0;
+  EXPECT_TRUE(gui::find_word(message, "Close", &x, &y)) << gui::ocr(message);
   EXPECT_FALSE(gui::find_word(message, "variable", &x, &y)) << "the rows are not too many";
   ASSERT_TRUE(gui::find_word(message, "without", &x, &y)) << gui::ocr(message);
   gui::click(message, x, y);
