@@ -9,7 +9,7 @@
 #include <random>
 #include <sstream>
 
-#include "harness/gui.h"
+#include "harness/support.h"
 #include "table/data_check.h"
 
 namespace {

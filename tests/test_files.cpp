@@ -2,7 +2,7 @@
 // lock that tells a second window of the program that a file is in use.
 #include <gtest/gtest.h>
 
-#include "harness/gui.h"
+#include "harness/support.h"
 #include "platform/files.h"
 
 namespace {

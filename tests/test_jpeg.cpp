@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "harness/gui.h"
+#include "harness/support.h"
 #include "viewer/jpeg.h"
 
 namespace {

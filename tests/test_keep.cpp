@@ -2,7 +2,7 @@
 // did not succeed, and gone from view after one that did.
 #include <gtest/gtest.h>
 
-#include "harness/gui.h"
+#include "harness/support.h"
 #include "platform/files.h"
 #include "render/keep.h"
 

@@ -2,7 +2,7 @@
 // room the pictures of a run take.
 #include <gtest/gtest.h>
 
-#include "harness/gui.h"
+#include "harness/support.h"
 #include "render/picture_check.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/options.h"
-#include "harness/gui.h"
+#include "harness/support.h"
 #include "render/r_script.h"
 
 namespace {

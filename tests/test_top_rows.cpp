@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "harness/gui.h"
+#include "harness/support.h"
 #include "table/top_rows.h"
 
 namespace {

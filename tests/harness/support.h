@@ -1,0 +1,70 @@
+// Test helpers that need no display: temporary folders, files, shell
+// commands, tables of expression values, and waiting for a condition.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <utility>
+
+namespace gui {
+
+namespace fs = std::filesystem;
+using std::chrono::seconds;
+
+// A fresh directory, removed with everything in it at the end of the test.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// A fresh directory that the caller removes.
+fs::path make_temp_dir();
+
+// Makes `dir` the working directory of the test process while it lives.
+class ScopedCwd {
+ public:
+  explicit ScopedCwd(const fs::path& dir) : old_(fs::current_path()) { fs::current_path(dir); }
+  ~ScopedCwd() { fs::current_path(old_); }
+
+ private:
+  fs::path old_;
+};
+
+// Output of a shell command line.
+std::string sh(const std::string& command);
+// `s` quoted for the shell.
+std::string quote(const std::string& s);
+
+// Hands the path to `user` (recursively) with everyone allowed to read it.
+void give_to(const fs::path& path, const std::string& user);
+
+// Whole text of a file; empty when it cannot be read.
+std::string read_text(const fs::path& file);
+void write_text(const fs::path& file, const std::string& text);
+// A table of `rows` genes (g1, g2, ...) by `columns` samples (s1, ...) of
+// expression-like values, two groups of samples apart in half the genes;
+// the same for the same arguments.
+std::string expression_table(int rows, int columns);
+
+// Width and height of a picture file, as ImageMagick reads it.
+std::pair<int, int> picture_size(const fs::path& file);
+
+// Polls `done` until it is true or the limit passes.
+template <typename F>
+bool eventually(F done, seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+}  // namespace gui
