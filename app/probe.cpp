@@ -22,6 +22,6 @@ int init1() {
   // The answer is judged only by its first line, so the status is not needed.
   (void)std::system("which RScript > config");
   int pos = info_position(read_first_line("config"));
-  std::fprintf(stderr, "%d\n", pos);
+  std::fprintf(stderr, "%d\n", pos);  // kept as it is: users' scripts and the tests read it
   return pos == 0 ? 0 : 1;
 }

@@ -21,6 +21,8 @@ bool lists_as_picture(const std::string& name) { return name.find(".jpg") != std
 
 void load_existing_list(const std::string& exe_path) {
   const std::string dir = directory_of(exe_path);
+  // The lines below on standard output are kept as they are: users'
+  // scripts and the tests read them.
   std::printf("size is %zu\n", exe_path.size());
   std::printf("size is %s\n", dir.c_str());
   DIR* dp = opendir(dir.c_str());

@@ -5,14 +5,11 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/Fl_Window.H>
-#include <signal.h>
-#include <sys/wait.h>
 
 #include <cctype>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 
 #include "app/options.h"
@@ -20,15 +17,15 @@
 #include "platform/memory.h"
 #include "render/estimate.h"
 #include "render/keep.h"
+#include "render/offers.h"
 #include "render/picture_check.h"
 #include "render/progress.h"
+#include "render/r_outcome.h"
 #include "render/r_script.h"
-#include "render/offers.h"
 #include "table/data_check.h"
 #include "table/top_rows.h"
 #include "viewer/viewer.h"
 
-const char* const no_heat_map = "No heat map was made";
 
 namespace {
 
@@ -39,19 +36,8 @@ std::string sentence(std::string phrase) {
   return phrase + ".";
 }
 
-const char* const fewer_rows =
-    "Choose Simple Heatmap, or keep fewer rows (the few thousand most variable genes), or "
-    "close other programs and try again.";
 
-const char* const disk_full_hint =
-    "The disk is full: free some space on it, or copy the data file to another disk, and try "
-    "again.";
 
-// Whether the data file's folder has less room than its pictures need.
-bool disk_short(const std::string& data_path) {
-  const long long room = free_bytes_beside(data_path);
-  return room >= 0 && room < pictures_bytes(saved_picture_path(data_path));
-}
 
 bool running = false;  // one run of R at a time
 bool closing = false;  // the main window was closed during the run
@@ -111,55 +97,7 @@ void set_busy(Fl_Window* from, bool busy) {
 
 std::string display_path(const std::string& data_path) { return data_path + ".jpg"; }
 
-std::string r_run_problem(const ShellRun& run) {
-  const char* const none = "; no new heat map was made";
-  const int status = run.status, sig = signal_of(status);
-  if (run.stopped == Stopped::by_user)
-    return std::string("Rscript temp.R was stopped at the user's request") + none;
-  if (run.stopped == Stopped::low_memory)
-    return std::string("Rscript temp.R was stopped: this computer was running out of memory") +
-           none;
-  if (run.stopped == Stopped::program_ending)
-    return "Rscript temp.R was stopped: the program was asked to end (signal " +
-           std::to_string(run.ending_signal) + ")" + none;
-  if (!run.not_run.empty()) return run.not_run + " (Rscript temp.R)" + none;
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
-    return "Rscript not found (status 127): install R so that Rscript is on the search path";
-  if (sig != 0) return "Rscript temp.R was stopped by signal " + std::to_string(sig) + none;
-  return "Rscript temp.R failed with status " + std::to_string(WEXITSTATUS(status)) + none;
-}
 
-Failure r_failure(const std::string& data_path, const ShellRun& run) {
-  Failure f{no_heat_map, data_path, {}, {}, {}};
-  const int status = run.status, sig = signal_of(status);
-  if (run.stopped == Stopped::by_user) {
-    f.reason = "The run of R was stopped at your request.";
-    f.hint = "The pictures made before from this data file are as they were.";
-  } else if (run.stopped == Stopped::low_memory) {
-    f.reason = "R was stopped: it needed more memory than this computer has free.";
-    f.hint = fewer_rows;
-  } else if (!run.not_run.empty()) {
-    f.reason = "R could not be run: " + run.not_run + ".";
-  } else if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
-    f.reason = "Rscript was not found (status 127).";
-    f.hint = "Install R (Debian: r-base-core) so that Rscript is on the search path.";
-  } else if (sig != 0) {
-    f.reason =
-        "R was stopped by signal " + std::to_string(sig) + " (" + strsignal(sig) + ").";
-    if (sig == SIGKILL) f.hint = "It may have run out of memory. " + std::string(fewer_rows);
-  } else {
-    f.reason = "R stopped with an error (status " + std::to_string(WEXITSTATUS(status)) + "):";
-    f.r_lines = r_error_lines(run.err_tail);
-    f.hint = r_error_hint(run.err_tail);
-  }
-  // R's picture devices end it with little to say when the disk is full.
-  if (run.stopped == Stopped::no && disk_short(data_path)) {
-    if (f.r_lines.empty()) f.r_lines = r_error_lines(run.err_tail, 3);
-    f.hint = disk_full_hint;
-  }
-  return f;
-}
 
 bool creation_running() { return running; }
 

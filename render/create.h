@@ -42,14 +42,3 @@ void create_top_rows(const std::string& data_path, size_t n, Fl_Window* from);
 
 // The display picture R makes for a data file: the path with ".jpg" added.
 std::string display_path(const std::string& data_path);
-
-// The diagnostic line for a finished "Rscript temp.R"; empty when R
-// succeeded.
-std::string r_run_problem(const ShellRun& run);
-
-// The message for a run of R on `data_path` that made no heat map: what
-// happened, R's error and a hint.
-Failure r_failure(const std::string& data_path, const ShellRun& run);
-
-// The heading of every message about a creation that made no heat map.
-extern const char* const no_heat_map;

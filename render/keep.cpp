@@ -23,7 +23,8 @@ std::string kept_of_dropped(const std::string& name) {
   return name.substr(0, dropped) + ".kept" + name.substr(dropped + 8);
 }
 
-bool exists(const std::string& path) {
+// Whether anything (a file, a link) stands at `path`.
+bool something_at(const std::string& path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0;
 }
@@ -48,9 +49,9 @@ std::vector<KeptPicture> keep_pictures(const std::vector<std::string>& paths) {
     // by a program that was killed: what stands at the name is the
     // leftover of the run nobody saw end, and gives way to it.
     const std::string hidden = hidden_name(path);
-    if (exists(hidden)) std::rename(hidden.c_str(), path.c_str());
+    if (something_at(hidden)) std::rename(hidden.c_str(), path.c_str());
     std::remove(dropped_name(hidden).c_str());  // the same program's, killed before removing it
-    KeptPicture k{path, hidden, exists(path), false};
+    KeptPicture k{path, hidden, something_at(path), false};
     if (k.was_there) k.moved = std::rename(path.c_str(), k.hidden.c_str()) == 0;
     kept.push_back(k);
   }
@@ -60,7 +61,7 @@ std::vector<KeptPicture> keep_pictures(const std::vector<std::string>& paths) {
 void restore_pictures(const std::vector<KeptPicture>& kept) {
   for (const KeptPicture& k : kept) {
     if (k.was_there && !k.moved) continue;  // never moved, so never harmed by a move
-    if (exists(k.hidden))
+    if (something_at(k.hidden))
       std::rename(k.hidden.c_str(), k.path.c_str());
     else if (!k.was_there)
       std::remove(k.path.c_str());

@@ -18,9 +18,10 @@
 
 namespace {
 
-Fl_Double_Window* window = nullptr;
-Fl_Progress* bar = nullptr;
-double estimate = 0;
+// The one progress window, while a run shows it.
+Fl_Double_Window* progress_window = nullptr;
+Fl_Progress* progress_bar = nullptr;
+double estimated_seconds = 0;
 
 // A label shown as it is: "@" would start a toolkit symbol.
 std::string plain(const std::string& text) {
@@ -62,8 +63,8 @@ std::string progress_text(double elapsed, double estimate) {
 void show_progress_window(const RunInfo& info) {
   close_progress_window();
   fl_open_display();  // the path is measured in the window's font
-  window = new Fl_Double_Window(460, 175, "Drawing the heat map");
-  estimate = info.estimate_seconds;
+  progress_window = new Fl_Double_Window(460, 175, "Drawing the heat map");
+  estimated_seconds = info.estimate_seconds;
   Fl_Box* file = new Fl_Box(20, 15, 420, 22);
   file->copy_label(plain(fitted_path(info.data_path, 420)).c_str());
   file->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
@@ -73,10 +74,10 @@ void show_progress_window(const RunInfo& info) {
   Fl_Box* what = new Fl_Box(20, 40, 420, 22);
   what->copy_label(size.c_str());
   what->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
-  bar = new Fl_Progress(20, 75, 420, 28);
-  bar->minimum(0);
-  bar->maximum(1);
-  bar->selection_color(fl_rgb_color(140, 180, 240));
+  progress_bar = new Fl_Progress(20, 75, 420, 28);
+  progress_bar->minimum(0);
+  progress_bar->maximum(1);
+  progress_bar->selection_color(fl_rgb_color(140, 180, 240));
   int y = 125;
   // A long clustered run offers the ways out, as a refusal does; the most
   // variable rows when it is the rows that make it long.
@@ -86,24 +87,25 @@ void show_progress_window(const RunInfo& info) {
   }
   Fl_Button* cancel = new Fl_Button(340, y, 100, 30, "Cancel");
   cancel->callback(stop_callback);
-  window->size(460, y + 50);
-  window->end();
-  window->callback(stop_callback);  // Escape and the window's close button
+  progress_window->size(460, y + 50);
+  progress_window->end();
+  progress_window->callback(stop_callback);  // Escape and the window's close button
   update_progress_window(0);
-  window->show();
+  progress_window->show();
 }
 
 void update_progress_window(double elapsed) {
-  if (window == nullptr) return;
+  if (progress_window == nullptr) return;
   // The bar never fills: the estimate is only an estimate.
-  bar->value(static_cast<float>(std::min(0.97, elapsed / std::max(1.0, estimate))));
-  bar->copy_label(progress_text(elapsed, estimate).c_str());
+  const double share = elapsed / std::max(1.0, estimated_seconds);
+  progress_bar->value(static_cast<float>(std::min(0.97, share)));
+  progress_bar->copy_label(progress_text(elapsed, estimated_seconds).c_str());
 }
 
 void close_progress_window() {
-  if (window == nullptr) return;
-  window->hide();
-  Fl::delete_widget(window);
-  window = nullptr;
-  bar = nullptr;
+  if (progress_window == nullptr) return;
+  progress_window->hide();
+  Fl::delete_widget(progress_window);
+  progress_window = nullptr;
+  progress_bar = nullptr;
 }

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <sstream>
 
 #include "platform/process.h"
 
@@ -141,17 +140,6 @@ bool group_alive(pid_t group) {
   return kill(-group, 0) == 0 || errno == EPERM;
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 }  // namespace
 
@@ -368,63 +356,4 @@ ShellRun run_passing_stderr(const std::string& command, const RunWatch& watch) {
   close(ended_pipe[0]);
   close(ended_pipe[1]);
   return run;
-}
-
-std::vector<std::string> r_error_lines(const std::string& err, size_t max_lines) {
-  const std::vector<std::string> lines = lines_of(err);
-  size_t from = lines.size();
-  for (size_t i = lines.size(); i-- > 0;)
-    if (starts_with(lines[i], "Error")) {
-      from = i;
-      break;
-    }
-  std::vector<std::string> kept;
-  for (size_t i = from; i < lines.size() && kept.size() < max_lines; ++i)
-    if (!starts_with(lines[i], "Calls:") && lines[i] != "Execution halted")
-      kept.push_back(lines[i]);
-  if (from < lines.size()) return kept;
-
-  // No error line: the last lines R wrote.
-  for (size_t i = lines.size(); i-- > 0 && kept.size() < max_lines;)
-    if (!lines[i].empty() && lines[i] != "Execution halted") kept.insert(kept.begin(), lines[i]);
-  return kept;
-}
-
-std::string r_error_hint(const std::string& err) {
-  const auto has = [&](const char* text) { return err.find(text) != std::string::npos; };
-  // Checked in this order: a failed installation of gplots also says
-  // "cannot open URL", and the picture devices' errors name no data file.
-  if (has("there is no package called") || has("could not find function \"heatmap.2\""))
-    return "The R package gplots is missing and could not be installed: install r-cran-gplots "
-           "(Debian), or connect to the network and try again.";
-  if (has("no lines available in input")) return "The data file is empty.";
-  if (has("must have at least 2 rows and 2 columns"))
-    return "The table has fewer than two rows or two numeric columns, or its fields are "
-           "separated by something other than blanks or tabs.";
-  if (has("more columns than column names"))
-    return "A line has more fields than the header: is there a title or a note above the "
-           "header, or a name with a blank that is not quoted?";
-  // R's count of fields comes from the widest of the first lines; a quote
-  // left open runs on to the end of the file.
-  if (has(" did not have ") && has(" elements")) {
-    if (has("EOF within quoted string") || has("incomplete final line found by readTableHeader"))
-      return "A quote (' or \") that opens a name or a value is never closed, so R read the "
-             "lines after it as one field: close the quote, or remove it.";
-    return "A line has fewer fields than the widest of the table's first lines: write NA in "
-           "empty cells, and quote names that hold blanks.";
-  }
-  if (has("NA/NaN/Inf in foreign function call"))
-    return "Two rows (or two columns) share no measured value, a row or column has no usable "
-           "numbers, or a value is infinite, which clustering cannot use: remove one, or choose "
-           "Simple Heatmap.";
-  if (has("no locations are finite"))
-    return "All values are equal or missing: there is nothing to tell apart by colour.";
-  if (has("could not open file") || has("unable to start") || has("unable to open"))
-    return "The picture cannot be saved beside the data file: its folder cannot be written. "
-           "Copy the data file to a folder of your own.";
-  if (has("cannot open file") || has("cannot open the connection"))
-    return "The data file cannot be read: it was moved or deleted, or you may not read it.";
-  if (has("cannot allocate vector"))
-    return "R ran out of memory: try a smaller table, or Simple Heatmap.";
-  return {};
 }

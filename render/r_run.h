@@ -1,6 +1,5 @@
 // Running R through the command shell while the windows go on working, with
-// its standard error passed through to the program's, and R's error read
-// out of it for a person.
+// its standard error passed through to the program's.
 #pragma once
 
 #include <functional>
@@ -54,12 +53,3 @@ void stop_running_command();
 // The signal that ended a command: its own, or the one a shell reports as
 // an exit status of 128 + n; 0 for none.
 int signal_of(int status);
-
-// R's error in its output: from the last line that begins with "Error" on,
-// at most `max_lines`, without R's "Calls:" and "Execution halted" lines;
-// the last lines when there is no such line.
-std::vector<std::string> r_error_lines(const std::string& err, size_t max_lines = 6);
-
-// One plain sentence on the likely cause of the errors people meet most;
-// empty for others.
-std::string r_error_hint(const std::string& err);

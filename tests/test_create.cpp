@@ -11,38 +11,6 @@ namespace {
 
 using gui::seconds;
 
-TEST(RRunProblem, TellsAMissingToolFromAFailedOneAndAStopFromAFailure) {
-  const auto ended = [](int status) {
-    ShellRun run;
-    run.status = status;
-    return run;
-  };
-  ShellRun by_user = ended(SIGTERM), low_memory = ended(W_EXITCODE(137, 0)), not_waited;
-  by_user.stopped = Stopped::by_user;
-  low_memory.stopped = Stopped::low_memory;
-  not_waited.not_run = "could not wait for R: No child processes";
-  const struct {
-    ShellRun run;
-    const char* line;
-  } cases[] = {
-      {ended(W_EXITCODE(0, 0)), ""},
-      {ended(W_EXITCODE(127, 0)),
-       "Rscript not found (status 127): install R so that Rscript is on the search path"},
-      {ended(W_EXITCODE(1, 0)), "Rscript temp.R failed with status 1; no new heat map was made"},
-      {ended(SIGKILL), "Rscript temp.R was stopped by signal 9; no new heat map was made"},
-      // Debian's shell reports its child's signal as 128 + n.
-      {ended(W_EXITCODE(137, 0)), "Rscript temp.R was stopped by signal 9; no new heat map was made"},
-      {by_user, "Rscript temp.R was stopped at the user's request; no new heat map was made"},
-      {low_memory,
-       "Rscript temp.R was stopped: this computer was running out of memory; no new heat map "
-       "was made"},
-      {not_waited,
-       "could not wait for R: No child processes (Rscript temp.R); no new heat map was made"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(r_run_problem(c.run), c.line) << c.run.status;
-  EXPECT_NE(r_failure("d.txt", ended(W_EXITCODE(137, 0))).hint.find("run out of memory"),
-            std::string::npos);
-}
 
 class Create : public ::testing::Test {
  protected:
