@@ -26,8 +26,24 @@
 #include "table/top_rows.h"
 #include "viewer/viewer.h"
 
-
 namespace {
+
+// The state of the one run of R at a time, which the windows' callbacks
+// (Cancel, a way out, the main window's close) change while it waits:
+// whether it is under way, whether the main window was closed during it
+// (then it opens no window and closes them all), the controls of the
+// window it came from that it greyed, and a creation asked for during it,
+// to follow it once it is stopped: the table of the `top_rows` most
+// variable rows, or (0) the table without clustering.
+bool running = false;
+bool closing = false;
+std::vector<Fl_Widget*> greyed;
+struct NextCreation {
+  std::string data_path;
+  size_t top_rows;
+  Fl_Window* from;
+};
+std::optional<NextCreation> after_run;
 
 // A phrase of the program's own as a sentence of the message window.
 std::string sentence(std::string phrase) {
@@ -35,12 +51,6 @@ std::string sentence(std::string phrase) {
   phrase[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(phrase[0])));
   return phrase + ".";
 }
-
-
-
-
-bool running = false;  // one run of R at a time
-bool closing = false;  // the main window was closed during the run
 
 void remove_dropped(void* kept) {
   auto* pictures = static_cast<std::vector<KeptPicture>*>(kept);
@@ -51,15 +61,6 @@ void remove_dropped(void* kept) {
 void close_every_window() {
   while (Fl_Window* w = Fl::first_window()) w->hide();
 }
-
-// A creation asked for while a run was under way, to follow it: the table
-// of the `top_rows` most variable rows, or (0) the table without clustering.
-struct NextCreation {
-  std::string data_path;
-  size_t top_rows;
-  Fl_Window* from;
-};
-std::optional<NextCreation> after_run;
 
 // `too_big` offers the ways out of a table too big to cluster.
 void refuse(const std::string& data_path, const DataProblem& unfit, bool too_big = false,
@@ -79,7 +80,6 @@ void refuse(const std::string& data_path, const DataProblem& unfit, bool too_big
 // Its controls are greyed one by one: the toolkit still hands events to
 // the active children of an inactive window.
 void set_busy(Fl_Window* from, bool busy) {
-  static std::vector<Fl_Widget*> greyed;
   if (from == nullptr) return;
   if (busy) {
     for (int i = 0; i < from->children(); ++i)
@@ -178,8 +178,14 @@ void create_heatmap(const std::string& data_path, Fl_Window* from, bool without_
 
   const std::vector<KeptPicture> kept =
       keep_pictures({saved_picture_path(data_path), display_path(data_path)});
-  const RunInfo info{data_path, shape, clustered,
-                     estimate_run(shape.rows, shape.columns, clustered).seconds, from};
+  RunInfo info{data_path, shape, clustered,
+               estimate_run(shape.rows, shape.columns, clustered).seconds};
+  // A long clustered run offers the ways out, as a refusal does; the most
+  // variable rows when it is the rows that make it long.
+  if (clustered && info.estimate_seconds > 60) {
+    const bool rows = clustering_excess(shape, 0, 60).rows;
+    info.extra = [=](int x, int y) { return add_ways_out(x, y, data_path, shape, rows, from); };
+  }
   RunWatch watch;
   bool shown = false;
   watch.tick = [&](double elapsed) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "render/r_run.h"
-#include "viewer/message.h"
+#include "message/message.h"
 
 class Fl_Widget;
 class Fl_Window;

@@ -13,8 +13,8 @@
 #include <cstdio>
 
 #include "render/estimate.h"
+#include "message/message.h"
 #include "render/r_run.h"
-#include "render/offers.h"
 
 namespace {
 
@@ -22,13 +22,6 @@ namespace {
 Fl_Double_Window* progress_window = nullptr;
 Fl_Progress* progress_bar = nullptr;
 double estimated_seconds = 0;
-
-// A label shown as it is: "@" would start a toolkit symbol.
-std::string plain(const std::string& text) {
-  std::string out;
-  for (char c : text) out += c == '@' ? "@@" : std::string(1, c);
-  return out;
-}
 
 // The path's end, which names the file, when the whole is too wide.
 std::string fitted_path(const std::string& path, int width) {
@@ -65,26 +58,19 @@ void show_progress_window(const RunInfo& info) {
   fl_open_display();  // the path is measured in the window's font
   progress_window = new Fl_Double_Window(460, 175, "Drawing the heat map");
   estimated_seconds = info.estimate_seconds;
-  Fl_Box* file = new Fl_Box(20, 15, 420, 22);
-  file->copy_label(plain(fitted_path(info.data_path, 420)).c_str());
-  file->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+  (new PlainText(20, 15, 420, 22, fitted_path(info.data_path, 420)))
+      ->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
   const std::string size = with_thousands(info.shape.rows) + " rows by " +
                            with_thousands(info.shape.columns) + " columns, " +
                            (info.clustered ? "Advanced Heatmap (clustered)" : "Simple Heatmap");
-  Fl_Box* what = new Fl_Box(20, 40, 420, 22);
-  what->copy_label(size.c_str());
-  what->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+  (new PlainText(20, 40, 420, 22, size))->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
   progress_bar = new Fl_Progress(20, 75, 420, 28);
   progress_bar->minimum(0);
   progress_bar->maximum(1);
   progress_bar->selection_color(fl_rgb_color(140, 180, 240));
   int y = 125;
-  // A long clustered run offers the ways out, as a refusal does; the most
-  // variable rows when it is the rows that make it long.
-  if (info.clustered && info.estimate_seconds > 60) {
-    const bool rows = clustering_excess(info.shape, 0, 60).rows;
-    y += add_ways_out(20, y, info.data_path, info.shape, rows, info.from) + 15;
-  }
+  if (info.extra)
+    if (const int h = info.extra(20, y)) y += h + 15;
   Fl_Button* cancel = new Fl_Button(340, y, 100, 30, "Cancel");
   cancel->callback(stop_callback);
   progress_window->size(460, y + 50);

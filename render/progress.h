@@ -2,23 +2,22 @@
 // kind of its heat map, the time so far against the estimate, and Cancel.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "table/table.h"
-
-class Fl_Window;
 
 struct RunInfo {
   std::string data_path;
   TableShape shape;
   bool clustered;
   double estimate_seconds;
-  Fl_Window* from;  // the window the command came from
+  // Adds controls of the caller's (the ways out of a long run) at x, y to
+  // the window being built, above Cancel; returns the height they take.
+  std::function<int(int x, int y)> extra = nullptr;
 };
 
-// Opens the window for `info`; Cancel, Escape and closing it stop R. A
-// clustered run expected to take over a minute also offers to cluster the
-// most variable rows instead.
+// Opens the window for `info`; Cancel, Escape and closing it stop R.
 void show_progress_window(const RunInfo& info);
 // Shows the time elapsed, once the window is open.
 void update_progress_window(double elapsed);

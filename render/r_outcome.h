@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "render/r_run.h"
-#include "viewer/message.h"
+#include "message/message.h"
 
 // The heading of every message about a creation that made no heat map.
 extern const char* const no_heat_map;

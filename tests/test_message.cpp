@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "harness/gui.h"
-#include "viewer/message.h"
+#include "message/message.h"
 
 // Last: the toolkit's X11 headers define macros (None) that clash with the
 // test framework's names.

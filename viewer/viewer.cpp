@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "viewer/message.h"
+#include "message/message.h"
 #include "viewer/picture.h"
 #include "viewer/picture_view.h"
 

@@ -1,6 +1,9 @@
-// The message window that stands in for a picture that cannot be shown: a
-// heading, the file, what went wrong, R's own lines and what to do.
+// The message window every command shows when it cannot do its work: a
+// heading, the file, what went wrong, R's own lines and what to do; and
+// the one way the program's windows show text as it is.
 #pragma once
+
+#include <FL/Fl_Box.H>
 
 #include <functional>
 #include <string>
@@ -32,3 +35,14 @@ std::vector<std::string> wrap_text(const std::string& text, int width,
 // `width`, when there are more.
 std::vector<std::string> cut_to(std::vector<std::string> lines, size_t max_lines, int width,
                                 const std::function<int(const std::string&)>& measure);
+
+// A box that draws its label as plain text, top left unless aligned
+// otherwise: paths and R's lines may hold "@", which a toolkit label would
+// take for the start of a symbol.
+class PlainText : public Fl_Box {
+ public:
+  PlainText(int x, int y, int w, int h, const std::string& text);
+
+ protected:
+  void draw() override;
+};

@@ -1,6 +1,6 @@
-// The message window that stands in for a picture that cannot be shown: a
+// The message window every command shows when it cannot do its work: a
 // heading, the file, what went wrong, R's own lines and what to do.
-#include "viewer/message.h"
+#include "message/message.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -19,23 +19,6 @@ const int text_w = window_w - 2 * margin;
 // on the screen whatever a path or R's output holds.
 const size_t max_lines_of_name = 3, max_lines_of_text = 6, max_r_lines = 10;
 const char* const ellipsis = "...";
-
-// A box that draws its label as plain text: paths and R's lines may hold
-// "@", which a toolkit label would take for the start of a symbol.
-class PlainText : public Fl_Box {
- public:
-  PlainText(int x, int y, int w, int h, const std::string& text) : Fl_Box(x, y, w, h) {
-    copy_label(text.c_str());
-    align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE);
-  }
-
- protected:
-  void draw() override {
-    fl_font(labelfont(), labelsize());
-    fl_color(labelcolor());
-    fl_draw(label(), x(), y(), w(), h(), align(), nullptr, 0);
-  }
-};
 
 size_t utf8_length(unsigned char lead) {
   return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
@@ -91,6 +74,17 @@ int add_text(int y, const std::string& text, Fl_Font font, int size, Fl_Color co
 void close_callback(Fl_Widget* w, void*) { w->window()->hide(); }
 
 }  // namespace
+
+PlainText::PlainText(int x, int y, int w, int h, const std::string& text) : Fl_Box(x, y, w, h) {
+  copy_label(text.c_str());
+  align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE);
+}
+
+void PlainText::draw() {
+  fl_font(labelfont(), labelsize());
+  fl_color(labelcolor());
+  fl_draw(label(), x(), y(), w(), h(), align(), nullptr, 0);  // no symbols
+}
 
 std::vector<std::string> cut_to(std::vector<std::string> lines, size_t max_lines, int width,
                                 const std::function<int(const std::string&)>& measure) {
