@@ -62,6 +62,12 @@ void close_every_window() {
   while (Fl_Window* w = Fl::first_window()) w->hide();
 }
 
+// A way out pressed in a refusal or a progress window.
+void take_way_out(const std::string& data_path, size_t top_rows, Fl_Window* from) {
+  if (top_rows == 0) return create_without_clustering(data_path, from);
+  create_top_rows(data_path, top_rows, from);
+}
+
 // `too_big` offers the ways out of a table too big to cluster.
 void refuse(const std::string& data_path, const DataProblem& unfit, bool too_big = false,
             const TableShape& shape = {}, Fl_Window* from = nullptr) {
@@ -70,7 +76,7 @@ void refuse(const std::string& data_path, const DataProblem& unfit, bool too_big
   Failure f{no_heat_map, data_path, "The data file " + unfit.what + ".", {}, sentence(unfit.fix)};
   if (too_big) {
     const bool rows = clustering_excess(shape, platform::memory().available, INFINITY).rows;
-    f.extra = [=](int x, int y) { return add_ways_out(x, y, data_path, shape, rows, from); };
+    f.extra = [=](int x, int y) { return add_ways_out(x, y, data_path, shape, rows, from, take_way_out); };
   }
   show_failure_window(f);
 }
@@ -184,7 +190,7 @@ void create_heatmap(const std::string& data_path, Fl_Window* from, bool without_
   // variable rows when it is the rows that make it long.
   if (clustered && info.estimate_seconds > 60) {
     const bool rows = clustering_excess(shape, 0, 60).rows;
-    info.extra = [=](int x, int y) { return add_ways_out(x, y, data_path, shape, rows, from); };
+    info.extra = [=](int x, int y) { return add_ways_out(x, y, data_path, shape, rows, from, take_way_out); };
   }
   RunWatch watch;
   bool shown = false;

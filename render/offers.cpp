@@ -9,7 +9,6 @@
 #include <algorithm>
 
 #include "platform/memory.h"
-#include "render/create.h"
 #include "render/estimate.h"
 
 namespace {
@@ -19,8 +18,8 @@ namespace {
 class OfferButton : public Fl_Button {
  public:
   OfferButton(int x, int y, const std::string& data_path, Fl_Window* from,
-              const std::vector<long>& counts)
-      : Fl_Button(x, y, 300, 28), data_path(data_path), from(from), counts(counts) {}
+              const std::vector<long>& counts, WayOut take)
+      : Fl_Button(x, y, 300, 28), data_path(data_path), from(from), counts(counts), take(take) {}
   long chosen() const { return counts[static_cast<size_t>(choice->value())]; }
   void relabel() {
     copy_label(("Cluster the " + with_thousands(chosen()) + " most variable rows").c_str());
@@ -29,6 +28,7 @@ class OfferButton : public Fl_Button {
   const std::string data_path;
   Fl_Window* const from;
   const std::vector<long> counts;
+  const WayOut take;
   Fl_Choice* choice = nullptr;
 };
 
@@ -37,22 +37,44 @@ void choice_callback(Fl_Widget*, void* button) { static_cast<OfferButton*>(butto
 void offer_callback(Fl_Widget* w, void*) {
   const auto* o = static_cast<OfferButton*>(w);
   o->window()->hide();
-  create_top_rows(o->data_path, static_cast<size_t>(o->chosen()), o->from);
+  o->take(o->data_path, static_cast<size_t>(o->chosen()), o->from);
 }
 
 // "Draw it without clustering", which keeps the table it draws.
 class PlainButton : public Fl_Button {
  public:
-  PlainButton(int x, int y, const std::string& data_path, Fl_Window* from)
-      : Fl_Button(x, y, 220, 28, "Draw it without clustering"), data_path(data_path), from(from) {}
+  PlainButton(int x, int y, const std::string& data_path, Fl_Window* from, WayOut take)
+      : Fl_Button(x, y, 220, 28, "Draw it without clustering"),
+        data_path(data_path),
+        from(from),
+        take(take) {}
   const std::string data_path;
   Fl_Window* const from;
+  const WayOut take;
 };
 
 void plain_callback(Fl_Widget* w, void*) {
   const auto* b = static_cast<PlainButton*>(w);
   b->window()->hide();
-  create_without_clustering(b->data_path, b->from);
+  b->take(b->data_path, 0, b->from);
+}
+
+// "Cluster the N most variable rows" with a choice of N at (x, y), when
+// there is a count to offer; the height used.
+int add_top_rows_offer(int x, int y, const std::string& data_path, const TableShape& shape,
+                       Fl_Window* from, WayOut take) {
+  const std::vector<long> counts = offered_row_counts(shape, platform::memory().available);
+  if (counts.empty()) return 0;
+  OfferButton* o = new OfferButton(x, y, data_path, from, counts, take);
+  o->callback(offer_callback);
+  o->choice = new Fl_Choice(x + 310, y, 90, 28);
+  for (long n : counts) o->choice->add(with_thousands(n).c_str());
+  const auto preferred = std::find(counts.begin(), counts.end(), 2000L);
+  o->choice->value(static_cast<int>(preferred != counts.end() ? preferred - counts.begin()
+                                                              : counts.size() - 1));
+  o->choice->callback(choice_callback, o);
+  o->relabel();
+  return 28;
 }
 
 }  // namespace
@@ -67,26 +89,10 @@ std::vector<long> offered_row_counts(const TableShape& shape, long long availabl
   return counts;
 }
 
-int add_top_rows_offer(int x, int y, const std::string& data_path, const TableShape& shape,
-                       Fl_Window* from) {
-  const std::vector<long> counts = offered_row_counts(shape, platform::memory().available);
-  if (counts.empty()) return 0;
-  OfferButton* o = new OfferButton(x, y, data_path, from, counts);
-  o->callback(offer_callback);
-  o->choice = new Fl_Choice(x + 310, y, 90, 28);
-  for (long n : counts) o->choice->add(with_thousands(n).c_str());
-  const auto preferred = std::find(counts.begin(), counts.end(), 2000L);
-  o->choice->value(static_cast<int>(preferred != counts.end() ? preferred - counts.begin()
-                                                              : counts.size() - 1));
-  o->choice->callback(choice_callback, o);
-  o->relabel();
-  return 28;
-}
-
 int add_ways_out(int x, int y, const std::string& data_path, const TableShape& shape,
-                 bool rows_too_many, Fl_Window* from) {
-  int h = rows_too_many ? add_top_rows_offer(x, y, data_path, shape, from) : 0;
+                 bool rows_too_many, Fl_Window* from, WayOut take) {
+  int h = rows_too_many ? add_top_rows_offer(x, y, data_path, shape, from, take) : 0;
   if (h > 0) h += 10;
-  (new PlainButton(x, y + h, data_path, from))->callback(plain_callback);
+  (new PlainButton(x, y + h, data_path, from, take))->callback(plain_callback);
   return h + 28;
 }

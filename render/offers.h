@@ -2,6 +2,7 @@
 // without clustering, and one that draws its N most variable rows.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,17 +16,14 @@ class Fl_Window;
 // or at the largest below it.
 std::vector<long> offered_row_counts(const TableShape& shape, long long available);
 
-// Adds "Cluster the N most variable rows" with a choice of N at (x, y) to
-// the group being built, when there is a count to offer; returns the height
-// used. Pressing it closes the window it lies in, stops a run under way,
-// and draws the table of the N most variable rows.
-int add_top_rows_offer(int x, int y, const std::string& data_path, const TableShape& shape,
-                       Fl_Window* from);
+// What a way out does when pressed: draws the table of the `top_rows` most
+// variable rows of `data_path`, or (0) the table itself without clustering.
+using WayOut = void (*)(const std::string& data_path, size_t top_rows, Fl_Window* from);
 
 // Adds the ways out at (x, y) to the group being built and returns the
-// height used: the offer of the most variable rows when the rows are too
-// many (and there is a count to offer), and "Draw it without clustering",
-// which closes the window it lies in, stops a run under way and draws the
-// table as a Simple Heatmap, leaving the main window's choice as it is.
+// height used: "Cluster the N most variable rows" with a choice of N when
+// the rows are too many (and there is a count to offer), and "Draw it
+// without clustering". Pressing one closes the window it lies in and calls
+// `take`.
 int add_ways_out(int x, int y, const std::string& data_path, const TableShape& shape,
-                 bool rows_too_many, Fl_Window* from);
+                 bool rows_too_many, Fl_Window* from, WayOut take);
