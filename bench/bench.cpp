@@ -26,8 +26,8 @@
 #include "app/options.h"
 #include "render/create.h"
 #include "render/estimate.h"
-#include "render/r_script.h"
 #include "render/r_run.h"
+#include "render/r_script.h"
 #include "table/top_rows.h"
 #include "viewer/jpeg.h"
 #include "viewer/picture.h"
@@ -133,8 +133,8 @@ void zoom(const char* path) {
     drawn();
     leaving = std::max(leaving, since(start));
   }
-  std::printf("%.4f %.4f %.4f %.4f %ld %ld\n", natural, redraws[redraws.size() / 2],
-              redraws.back(), leaving, fitted, status_kib("VmHWM:"));
+  std::printf("%.4f %.4f %.4f %.4f %ld %ld\n", natural, redraws[redraws.size() / 2], redraws.back(),
+              leaving, fitted, status_kib("VmHWM:"));
 }
 
 // libjpeg alone decoding the part the viewer decodes at natural size about
@@ -258,8 +258,8 @@ int main(int argc, char** argv) {
     return write_r_script(argv[2], std::strcmp(argv[3], "clustered") == 0).empty() ? 0 : 1;
   }
   if (mode == "estimate" && argc == 5) {  // seconds and MB for ROWS by COLUMNS
-    const RunEstimate e =
-        estimate_run(std::atol(argv[2]), std::atol(argv[3]), std::strcmp(argv[4], "clustered") == 0);
+    const RunEstimate e = estimate_run(std::atol(argv[2]), std::atol(argv[3]),
+                                       std::strcmp(argv[4], "clustered") == 0);
     std::printf("%.2f %.0f\n", e.seconds, e.bytes / 1e6);
     return 0;
   }
@@ -298,11 +298,12 @@ int main(int argc, char** argv) {
     return Fl::run();
   }
   if (mode == "mapped" && argc > 3) return time_to_mapped(argv[2], argv + 3);
-  std::fprintf(stderr,
-               "usage: %s create DATA | cancel DATA | top DATA | bare | script DATA clustered|simple |"
-               " estimate ROWS COLUMNS clustered|simple | fit JPEG | decode JPEG | zoom JPEG | region JPEG |"
-               " map | window |"
-               " mapped TITLE COMMAND...\n",
-               argv[0]);
+  std::fprintf(
+      stderr,
+      "usage: %s create DATA | cancel DATA | top DATA | bare | script DATA clustered|simple |"
+      " estimate ROWS COLUMNS clustered|simple | fit JPEG | decode JPEG | zoom JPEG | region JPEG |"
+      " map | window |"
+      " mapped TITLE COMMAND...\n",
+      argv[0]);
   return 2;
 }

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace platform {
 
@@ -20,9 +21,20 @@ std::string hidden_beside(const std::string& path, const char* suffix) {
   return path.substr(0, name) + "." + path.substr(name) + suffix;
 }
 
+const char* const lock_suffix = ".heatmap-lock";
+
 }  // namespace
 
 std::string partial_name(const std::string& path) { return hidden_beside(path, ".partial"); }
+
+std::string lock_name(const std::string& path) { return hidden_beside(path, lock_suffix); }
+
+std::string file_of_lock(const std::string& name) {
+  const size_t n = std::strlen(lock_suffix);
+  if (name.size() <= n + 1 || name[0] != '.' || name.compare(name.size() - n, n, lock_suffix) != 0)
+    return {};
+  return name.substr(1, name.size() - 1 - n);
+}
 
 int write_whole_file(const std::string& path, const std::string& text) {
   const std::string partial = partial_name(path);
@@ -41,7 +53,7 @@ int write_whole_file(const std::string& path, const std::string& text) {
   return err;
 }
 
-FileLock::FileLock(const std::string& path) : lock_path_(hidden_beside(path, ".lock")) {
+FileLock::FileLock(const std::string& path) : lock_path_(lock_name(path)) {
   // The lock file may be removed by its holder between our open and our
   // lock: then ours is on a file no longer there, and we try again.
   for (int tries = 0; tries < 5; ++tries) {
@@ -74,7 +86,7 @@ void FileLock::release() {
 }
 
 bool locked_elsewhere(const std::string& path) {
-  const std::string lock_path = hidden_beside(path, ".lock");
+  const std::string lock_path = lock_name(path);
   const int fd = open(lock_path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
   const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;

@@ -16,8 +16,15 @@ int write_whole_file(const std::string& path, const std::string& text);
 // "/d/.x.txt.partial".
 std::string partial_name(const std::string& path);
 
-// An exclusive lock on the hidden file ".<name>.lock" beside `path`, taken
+// The hidden lock file beside `path`: "/d/x.txt" gives "/d/.x.txt.heatmap-lock".
+std::string lock_name(const std::string& path);
+// The file a lock file of that name stands for: "x.txt" for
+// ".x.txt.heatmap-lock"; empty for any other name.
+std::string file_of_lock(const std::string& name);
+
+// An exclusive lock on the lock file of `path` (see lock_name), taken
 // without waiting; held until release, which also removes the lock file.
+// Taking and releasing one nobody holds removes a file left behind.
 class FileLock {
  public:
   explicit FileLock(const std::string& path);

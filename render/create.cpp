@@ -76,7 +76,9 @@ void refuse(const std::string& data_path, const DataProblem& unfit, bool too_big
   Failure f{no_heat_map, data_path, "The data file " + unfit.what + ".", {}, sentence(unfit.fix)};
   if (too_big) {
     const bool rows = clustering_excess(shape, platform::memory().available, INFINITY).rows;
-    f.extra = [=](int x, int y) { return add_ways_out(x, y, data_path, shape, rows, from, take_way_out); };
+    f.extra = [=](int x, int y) {
+      return add_ways_out(x, y, data_path, shape, rows, from, take_way_out);
+    };
   }
   show_failure_window(f);
 }
@@ -102,8 +104,6 @@ void set_busy(Fl_Window* from, bool busy) {
 }  // namespace
 
 std::string display_path(const std::string& data_path) { return data_path + ".jpg"; }
-
-
 
 bool creation_running() { return running; }
 
@@ -153,21 +153,24 @@ void create_heatmap(const std::string& data_path, Fl_Window* from, bool without_
   if (!lock.held() && lock.error() == 0) {
     std::fprintf(stderr, "data file %s is being drawn in another window of the program\n",
                  data_path.c_str());
-    show_failure_window({no_heat_map, data_path,
+    show_failure_window({no_heat_map,
+                         data_path,
                          "A heat map of this data file is being made in another window of the "
                          "program.",
-                         {}, "Wait until it is shown there, or stop it there, and try again."});
+                         {},
+                         "Wait until it is shown there, or stop it there, and try again."});
     return;
   }
-  const long long need = pictures_bytes(saved_picture_path(data_path));
-  const long long room = free_bytes_beside(data_path);
-  if (room >= 0 && room < need) {
+  long long room, need;
+  if (disk_short(data_path, &room, &need)) {
     std::fprintf(stderr, "data file %s: its folder has %s free, and the pictures need about %s\n",
                  data_path.c_str(), memory_text(room).c_str(), memory_text(need).c_str());
-    show_failure_window({no_heat_map, data_path,
+    show_failure_window({no_heat_map,
+                         data_path,
                          "The disk of the data file's folder has " + memory_text(room) +
                              " free, and the pictures need about " + memory_text(need) + ".",
-                         {}, disk_full_hint});
+                         {},
+                         disk_full_hint});
     return;
   }
   const std::string not_written = write_r_script(data_path, clustered);
@@ -190,7 +193,9 @@ void create_heatmap(const std::string& data_path, Fl_Window* from, bool without_
   // variable rows when it is the rows that make it long.
   if (clustered && info.estimate_seconds > 60) {
     const bool rows = clustering_excess(shape, 0, 60).rows;
-    info.extra = [=](int x, int y) { return add_ways_out(x, y, data_path, shape, rows, from, take_way_out); };
+    info.extra = [=](int x, int y) {
+      return add_ways_out(x, y, data_path, shape, rows, from, take_way_out);
+    };
   }
   RunWatch watch;
   bool shown = false;
@@ -245,8 +250,11 @@ void create_heatmap(const std::string& data_path, Fl_Window* from, bool without_
     restore_pictures(kept);
     std::fprintf(stderr, "picture %s is not whole: %s; no new heat map was made\n", bad.c_str(),
                  why.c_str());
-    Failure f{no_heat_map, data_path,
-              "R ended, but the picture " + bad + " it wrote is not whole: " + why + ".", {}, {}};
+    Failure f{no_heat_map,
+              data_path,
+              "R ended, but the picture " + bad + " it wrote is not whole: " + why + ".",
+              {},
+              {}};
     if (disk_short(data_path)) f.hint = disk_full_hint;
     show_failure_window(f);
     return;

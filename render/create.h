@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "render/r_run.h"
 #include "message/message.h"
+#include "render/r_run.h"
 
 class Fl_Widget;
 class Fl_Window;

@@ -56,8 +56,8 @@ DataProblem memory_problem(const TableShape& shape, bool clustered,
   const std::string columns = with_thousands(shape.columns) + " columns";
   if (clustered) {
     const Excess e = clustering_excess(shape, memory.available, INFINITY);
-    const std::string needs = ": clustering them needs about " + memory_text(need.bytes) +
-                              " of memory" + free;
+    const std::string needs =
+        ": clustering them needs about " + memory_text(need.bytes) + " of memory" + free;
     if (e.rows && e.columns)
       return {"has " + rows + " and " + columns + needs,
               "choose Simple Heatmap, or keep fewer rows and columns"};

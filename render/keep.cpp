@@ -96,12 +96,10 @@ void restore_leftovers(const std::string& dir) {
   closedir(d);
   const std::string folder = dir.empty() || dir.back() == '/' ? dir : dir + "/";
   for (const std::string& name : names) {
-    // A lock file no run holds is a killed program's too.
-    const std::string lock = ".lock";
-    if (name.size() > 1 + lock.size() && name[0] == '.' &&
-        name.compare(name.size() - lock.size(), lock.size(), lock) == 0) {
-      const std::string data = folder + name.substr(1, name.size() - 1 - lock.size());
-      if (!platform::locked_elsewhere(data)) std::remove((folder + name).c_str());
+    // A lock file no run holds is a killed program's too: taken and let
+    // go, it is removed, and one a run holds stays.
+    if (const std::string data = platform::file_of_lock(name); !data.empty()) {
+      platform::FileLock stale(folder + data);
       continue;
     }
     if (!picture_of_hidden(kept_of_dropped(name)).empty()) {

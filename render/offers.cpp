@@ -70,8 +70,8 @@ int add_top_rows_offer(int x, int y, const std::string& data_path, const TableSh
   o->choice = new Fl_Choice(x + 310, y, 90, 28);
   for (long n : counts) o->choice->add(with_thousands(n).c_str());
   const auto preferred = std::find(counts.begin(), counts.end(), 2000L);
-  o->choice->value(static_cast<int>(preferred != counts.end() ? preferred - counts.begin()
-                                                              : counts.size() - 1));
+  o->choice->value(
+      static_cast<int>(preferred != counts.end() ? preferred - counts.begin() : counts.size() - 1));
   o->choice->callback(choice_callback, o);
   o->relabel();
   return 28;

@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "render/estimate.h"
 #include "message/message.h"
+#include "render/estimate.h"
 #include "render/r_run.h"
 
 namespace {

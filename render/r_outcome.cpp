@@ -37,10 +37,12 @@ bool starts_with(const std::string& s, const char* prefix) { return s.rfind(pref
 
 }  // namespace
 
-// Whether the data file's folder has less room than its pictures need.
-bool disk_short(const std::string& data_path) {
-  const long long room = free_bytes_beside(data_path);
-  return room >= 0 && room < pictures_bytes(saved_picture_path(data_path));
+bool disk_short(const std::string& data_path, long long* room, long long* need) {
+  const long long free = free_bytes_beside(data_path);
+  const long long wanted = pictures_bytes(saved_picture_path(data_path));
+  if (room != nullptr) *room = free;
+  if (need != nullptr) *need = wanted;
+  return free >= 0 && free < wanted;
 }
 
 std::string r_run_problem(const ShellRun& run) {
@@ -77,8 +79,7 @@ Failure r_failure(const std::string& data_path, const ShellRun& run) {
     f.reason = "Rscript was not found (status 127).";
     f.hint = "Install R (Debian: r-base-core) so that Rscript is on the search path.";
   } else if (sig != 0) {
-    f.reason =
-        "R was stopped by signal " + std::to_string(sig) + " (" + strsignal(sig) + ").";
+    f.reason = "R was stopped by signal " + std::to_string(sig) + " (" + strsignal(sig) + ").";
     if (sig == SIGKILL) f.hint = "It may have run out of memory. " + std::string(fewer_rows);
   } else {
     f.reason = "R stopped with an error (status " + std::to_string(WEXITSTATUS(status)) + "):";

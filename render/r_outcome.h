@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "render/r_run.h"
 #include "message/message.h"
+#include "render/r_run.h"
 
 // The heading of every message about a creation that made no heat map.
 extern const char* const no_heat_map;
 
 // The hint for a disk too full for a run's pictures, and whether the data
-// file's folder has less room than they need.
+// file's folder has less room than they need (`room` and `need`, if given,
+// get the figures; a folder whose room is unknown is not short).
 extern const char* const disk_full_hint;
-bool disk_short(const std::string& data_path);
+bool disk_short(const std::string& data_path, long long* room = nullptr, long long* need = nullptr);
 
 // The diagnostic line for a finished "Rscript temp.R"; empty when R
 // succeeded.

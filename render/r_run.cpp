@@ -61,7 +61,8 @@ void pass_on(const char* data, ssize_t n) {
     pollfd out{STDERR_FILENO, POLLOUT, 0};
     if (poll(&out, 1, 0) != 1 || (out.revents & POLLOUT) == 0) return;
     // A pipe that polls writable takes PIPE_BUF bytes without blocking.
-    const ssize_t w = write(STDERR_FILENO, data, static_cast<size_t>(std::min<ssize_t>(n, PIPE_BUF)));
+    const ssize_t w =
+        write(STDERR_FILENO, data, static_cast<size_t>(std::min<ssize_t>(n, PIPE_BUF)));
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) return;
     data += w;
@@ -139,7 +140,6 @@ bool group_alive(pid_t group) {
   }
   return kill(-group, 0) == 0 || errno == EPERM;
 }
-
 
 }  // namespace
 

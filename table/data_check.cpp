@@ -59,9 +59,12 @@ struct Unicode {
 
 // Spaces that R, splitting on blanks and tabs, takes for part of a cell.
 const Unicode unicode_spaces[] = {
-    {"\xc2\xa0", "no-break spaces (U+00A0)"},       {"\xe2\x80\xaf", "narrow no-break spaces (U+202F)"},
-    {"\xe2\x80\x87", "figure spaces (U+2007)"},     {"\xe2\x80\x89", "thin spaces (U+2009)"},
-    {"\xe2\x80\x82", "en spaces (U+2002)"},         {"\xe2\x80\x83", "em spaces (U+2003)"},
+    {"\xc2\xa0", "no-break spaces (U+00A0)"},
+    {"\xe2\x80\xaf", "narrow no-break spaces (U+202F)"},
+    {"\xe2\x80\x87", "figure spaces (U+2007)"},
+    {"\xe2\x80\x89", "thin spaces (U+2009)"},
+    {"\xe2\x80\x82", "en spaces (U+2002)"},
+    {"\xe2\x80\x83", "em spaces (U+2003)"},
     {"\xe3\x80\x80", "ideographic spaces (U+3000)"},
 };
 
@@ -162,10 +165,9 @@ DataProblem separator_problem(const std::string& line, size_t fields, int number
 }
 
 DataProblem field_count_problem(size_t fields, size_t header, int number, bool first_row) {
-  const std::string what = "has " + std::to_string(fields) +
-                           (fields == 1 ? " field on line " : " fields on line ") +
-                           std::to_string(number) + " but " + std::to_string(header) +
-                           " in its header";
+  const std::string what =
+      "has " + std::to_string(fields) + (fields == 1 ? " field on line " : " fields on line ") +
+      std::to_string(number) + " but " + std::to_string(header) + " in its header";
   // R would take the first sample for the row names and drop its column.
   if (first_row && fields == header + 1)
     return {what + ": the header has no name for the row-name column",
@@ -215,8 +217,7 @@ const Quantifier quantifiers[] = {
      "put one value column of each sample beside the names in one table, for instance for two "
      "samples' TPM: paste a/abundance.tsv b/abundance.tsv | cut -f 1,5,10 > table.txt, then "
      "write the sample names into its header"},
-    {{"gene_id", "transcript_id(s)", "length", "effective_length", "expected_count", "TPM",
-      "FPKM"},
+    {{"gene_id", "transcript_id(s)", "length", "effective_length", "expected_count", "TPM", "FPKM"},
      "is RSEM's table of one sample (.genes.results): columns 2 to 4 describe the genes, and "
      "expected_count (column 5, the read counts), TPM (column 6) and FPKM are the sample's "
      "values",
@@ -237,21 +238,23 @@ const Quantifier quantifiers[] = {
 // header: a sparse matrix, an aligner's counts, a quantifier's table.
 DataProblem tool_problem(const std::string& line, const Fields& header) {
   if (line.rfind("%%MatrixMarket", 0) == 0)
-    return {"is a Matrix Market file (as single-cell pipelines write matrix.mtx): a sparse "
-            "matrix listed as row, column and value, not a table",
-            "make a table of the genes and cells you want in R, for instance: m <- "
-            "as.matrix(Matrix::readMM(\"matrix.mtx\")); rownames(m) <- "
-            "read.delim(\"features.tsv\", header = FALSE)[, 2]; colnames(m) <- "
-            "readLines(\"barcodes.tsv\"); write.table(m[1:2000, 1:500], \"table.txt\", "
-            "sep = \"\\t\", col.names = NA)"};
+    return {
+        "is a Matrix Market file (as single-cell pipelines write matrix.mtx): a sparse "
+        "matrix listed as row, column and value, not a table",
+        "make a table of the genes and cells you want in R, for instance: m <- "
+        "as.matrix(Matrix::readMM(\"matrix.mtx\")); rownames(m) <- "
+        "read.delim(\"features.tsv\", header = FALSE)[, 2]; colnames(m) <- "
+        "readLines(\"barcodes.tsv\"); write.table(m[1:2000, 1:500], \"table.txt\", "
+        "sep = \"\\t\", col.names = NA)"};
   if (header[0] == "N_unmapped")
-    return {"is an aligner's table of read counts per gene (STAR's ReadsPerGene.out.tab): it "
-            "has no header, and its first four lines (N_unmapped, N_multimapping, N_noFeature, "
-            "N_ambiguous) count reads, not genes",
-            "remove those four lines, add a header, and keep the gene column and the one count "
-            "column that matches the library (2: unstranded, 3: first strand, 4: second "
-            "strand), for instance: (printf 'gene\\ts1\\n'; tail -n +5 ReadsPerGene.out.tab "
-            "| cut -f 1,2) > table.txt; put each sample's column beside it"};
+    return {
+        "is an aligner's table of read counts per gene (STAR's ReadsPerGene.out.tab): it "
+        "has no header, and its first four lines (N_unmapped, N_multimapping, N_noFeature, "
+        "N_ambiguous) count reads, not genes",
+        "remove those four lines, add a header, and keep the gene column and the one count "
+        "column that matches the library (2: unstranded, 3: first strand, 4: second "
+        "strand), for instance: (printf 'gene\\ts1\\n'; tail -n +5 ReadsPerGene.out.tab "
+        "| cut -f 1,2) > table.txt; put each sample's column beside it"};
   for (const Quantifier& q : quantifiers)
     if (header == q.header) return {q.what, q.fix};
   return {};
@@ -311,10 +314,11 @@ DataProblem empty_cell_problem(const std::string& line, size_t fields, const Fie
 DataProblem text_columns_problem(const Fields& header, const std::vector<std::string>& cells) {
   const char* const feature_counts[] = {"Chr", "Start", "End", "Strand", "Length"};
   if (header.size() > 6 && std::equal(header.begin() + 1, header.begin() + 6, feature_counts))
-    return {"is a featureCounts table: columns 2 to 6 (Chr, Start, End, Strand, Length) "
-            "describe the genes, not samples",
-            "keep only the first column and the sample columns, for instance: "
-            "cut -f 1,7- counts.txt > table.txt"};
+    return {
+        "is a featureCounts table: columns 2 to 6 (Chr, Start, End, Strand, Length) "
+        "describe the genes, not samples",
+        "keep only the first column and the sample columns, for instance: "
+        "cut -f 1,7- counts.txt > table.txt"};
   if (cells.size() == 1)
     return {"has a column that is not numeric: " + cells[0],
             "every column after the first must hold numbers (NA for a missing value); move "
@@ -341,8 +345,8 @@ DataProblem unicode_space_problem(const std::string& line, int number) {
   for (const Unicode& u : unicode_spaces)
     if (line.find(u.bytes) != std::string::npos && parts_at(line, u.bytes) > 1)
       return {"has cells parted by " + std::string(u.name) +
-                  ", which R does not take for blanks: line " + std::to_string(number) +
-                  " is " + shown(line),
+                  ", which R does not take for blanks: line " + std::to_string(number) + " is " +
+                  shown(line),
               "replace each of them by a tab, for instance: sed 's/" + escaped_bytes(u.bytes) +
                   "/\\t/g' old.txt > new.txt"};
   return {};
@@ -352,8 +356,8 @@ DataProblem unicode_space_problem(const std::string& line, int number) {
 // start and cuts the line there.
 DataProblem error_value_problem(const std::string& line, size_t comment, const Fields& fields,
                                 const Fields& header, int number) {
-  if (comment == std::string::npos || (comment > 0 && line[comment - 1] != ' ' &&
-                                       line[comment - 1] != '\t'))
+  if (comment == std::string::npos ||
+      (comment > 0 && line[comment - 1] != ' ' && line[comment - 1] != '\t'))
     return {};
   for (const char* e : {"#DIV/0!", "#N/A", "#NUM!", "#VALUE!", "#REF!", "#NAME?", "#NULL!"}) {
     const size_t n = std::strlen(e);
@@ -443,9 +447,10 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
   // harmless unless a comment follows: then the mark alone is the header.
   const std::string mark = "\xef\xbb\xbf";
   if (input.compare(0, 3, mark) == 0 && input.compare(3, 1, "#") == 0)
-    return {"begins with a byte-order mark and then a # comment on line 1, so R reads the mark "
-            "for the header",
-            "delete the comment on line 1, or save the table as UTF-8 without a byte-order mark"};
+    return {
+        "begins with a byte-order mark and then a # comment on line 1, so R reads the mark "
+        "for the header",
+        "delete the comment on line 1, or save the table as UTF-8 without a byte-order mark"};
   size_t at = 0;
 
   const std::string fix_clustering = ", or choose Simple Heatmap";
@@ -467,7 +472,8 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
     const int line_number = number;
     size_t comment_at;
     const int joined = header.empty() ? split_across_lines(input, &at, &line, fields, &comment_at)
-                       : split_fields(line, fields, &comment_at) ? 0 : -1;
+                       : split_fields(line, fields, &comment_at) ? 0
+                                                                 : -1;
     number += std::max(joined, 0);
     if (joined < 0)
       return {"has a quote that its line leaves open: line " + std::to_string(line_number) +
@@ -501,10 +507,12 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
     if (DataProblem p = unicode_space_problem(line, number)) return p;
     for (size_t col = 0; col < (header.empty() ? fields.size() : 1); ++col)
       if (!valid_utf8(fields[col]))
-        return {"has a name that is not UTF-8 text, as an older spreadsheet or Windows saves "
-                "it: line " + std::to_string(number) + " holds " + shown(fields[col]),
-                "save the table as UTF-8 text, or convert it: iconv -f WINDOWS-1252 -t UTF-8 "
-                "old.txt > new.txt"};
+        return {
+            "has a name that is not UTF-8 text, as an older spreadsheet or Windows saves "
+            "it: line " +
+                std::to_string(number) + " holds " + shown(fields[col]),
+            "save the table as UTF-8 text, or convert it: iconv -f WINDOWS-1252 -t UTF-8 "
+            "old.txt > new.txt"};
     if (header.empty()) {
       header = fields;
       column_has_number.assign(header.size(), false);
@@ -528,35 +536,37 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
       if (text_column[col]) continue;
       double value;
       bool logical;
-      const auto at = [&] {
+      const auto cell = [&] {
         return column_named(col, header) + " holds " + shown(fields[col]) + " on line " +
                std::to_string(number);
       };
       if (!numeric_for_r(fields[col], &value, &logical)) {
         if (decimal_comma(fields[col]))
-          return {"uses decimal commas: " + at(),
+          return {"uses decimal commas: " + cell(),
                   "R needs a decimal point (1.5): save the table with a point as the decimal "
                   "separator"};
         if (const Unicode* minus = unicode_minus_in(fields[col]))
           return {"writes its minus signs as " + std::string(minus->name) +
-                      ", which R does not read as a minus: " + at(),
+                      ", which R does not read as a minus: " + cell(),
                   "replace each of them by the plain minus (-), for instance: sed 's/" +
                       std::string(minus->bytes) + "/-/g' old.txt > new.txt"};
         text_column[col] = true;
-        text_cells.push_back(at());
+        text_cells.push_back(cell());
         continue;
       }
       // R reads a column as logical, or else as numbers, or else as text.
       if (!std::isnan(value) || !missing(fields[col])) {
         char& kind = column_kind[col];
         if (kind != 0 && kind != (logical ? 'l' : 'n'))
-          return {"has a column that mixes numbers with the logical values T, F, TRUE or FALSE, "
-                  "which R then reads as text: " + at(),
-                  "write the logical values as 1 and 0, or NA where a value is missing"};
+          return {
+              "has a column that mixes numbers with the logical values T, F, TRUE or FALSE, "
+              "which R then reads as text: " +
+                  cell(),
+              "write the logical values as 1 and 0, or NA where a value is missing"};
         kind = logical ? 'l' : 'n';
       }
       if (clustered && std::isinf(value))
-        return {"holds an infinite value, which clustering cannot use: " + at(),
+        return {"holds an infinite value, which clustering cannot use: " + cell(),
                 "replace it by a number or NA" + fix_clustering};
       if (!std::isnan(value)) {
         row_has_number = column_has_number[col] = true;
@@ -565,13 +575,14 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
         if (clustered) set_bit(numbers, col), set_bit(column_numbers[col], rows - 1);
       }
     }
-    const std::string row_named = "line " + std::to_string(number) + " (" + fields[0] + ")";
-    if (!row_has_number && row_without_number.empty()) row_without_number = row_named;
-    if (clustered) row_numbers.push_back(std::move(numbers)), row_names.push_back(row_named);
+    const auto row_named = [&] {
+      return "line " + std::to_string(number) + " (" + fields[0] + ")";
+    };
+    if (!row_has_number && row_without_number.empty()) row_without_number = row_named();
+    if (clustered) row_numbers.push_back(std::move(numbers)), row_names.push_back(row_named());
   }
 
-  if (shape != nullptr)
-    *shape = {rows, header.empty() ? 0 : static_cast<long>(header.size()) - 1};
+  if (shape != nullptr) *shape = {rows, header.empty() ? 0 : static_cast<long>(header.size()) - 1};
   if (!text_cells.empty()) return text_columns_problem(header, text_cells);
   // Nothing at all is R's to report ("no lines available in input"); the
   // rest would stop R while it draws.
@@ -639,8 +650,9 @@ DataProblem data_in_file_problem(const std::string& path, bool clustered, TableS
       case ReadFault::not_a_file:
         return {what, "choose the file that holds the table"};
       case ReadFault::too_big:
-        return {what, "keep fewer rows or columns: R could not read so much in this computer's "
-                      "memory"};
+        return {what,
+                "keep fewer rows or columns: R could not read so much in this computer's "
+                "memory"};
       case ReadFault::damaged:
         return {what, "compress the table again, or unpack it and choose the text file"};
       default:

@@ -21,5 +21,4 @@ DataProblem data_table_problem(const std::string& text, bool clustered,
 
 // The same for a file, including one that cannot be read, or whose name R
 // cannot use: in a UTF-8 locale R rejects a name that is not valid UTF-8.
-DataProblem data_file_problem(const std::string& path, bool clustered,
-                              TableShape* shape = nullptr);
+DataProblem data_file_problem(const std::string& path, bool clustered, TableShape* shape = nullptr);

@@ -3,12 +3,11 @@
 #include "table/table_file.h"
 
 #include <bzlib.h>
-#include <lzma.h>
-#include <zlib.h>
-
 #include <fcntl.h>
+#include <lzma.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -89,23 +88,32 @@ bool unxz(const std::string& in, std::string* out) {
 Packing packing_of(const std::string& b) {
   if (b.compare(0, 2, "\x1f\x8b") == 0) return Packing::gzip;
   if (b.compare(0, 3, "BZh") == 0) return Packing::bzip2;
-  if (b.compare(0, 6, std::string("\xfd" "7zXZ\0", 6)) == 0) return Packing::xz;
+  if (b.compare(0, 6,
+                std::string("\xfd"
+                            "7zXZ\0",
+                            6)) == 0)
+    return Packing::xz;
   if (b.compare(0, 4, "PK\x03\x04") == 0) return Packing::zip;
   return Packing::plain;
 }
 
 const char* packing_name(Packing p) {
   switch (p) {
-    case Packing::gzip: return "gzip";
-    case Packing::bzip2: return "bzip2";
-    case Packing::xz: return "xz";
-    case Packing::zip: return "zip";
-    case Packing::plain: break;
+    case Packing::gzip:
+      return "gzip";
+    case Packing::bzip2:
+      return "bzip2";
+    case Packing::xz:
+      return "xz";
+    case Packing::zip:
+      return "zip";
+    case Packing::plain:
+      break;
   }
   return "plain";
 }
 
-bool unpack(const std::string& bytes, Packing p, std::string* text, std::string* error) {
+ReadFault unpack(const std::string& bytes, Packing p, std::string* text, std::string* error) {
   text->clear();
   const bool done = p == Packing::gzip    ? gunzip(bytes, text)
                     : p == Packing::bzip2 ? bunzip2(bytes, text)
@@ -114,15 +122,14 @@ bool unpack(const std::string& bytes, Packing p, std::string* text, std::string*
   if (text->size() > table_text_limit) {
     *error = "it unpacks to more than " + limit_text() + " of text, more than this program reads";
     text->clear();
-    return false;
+    return ReadFault::too_big;
   }
-  if (!done) *error = std::string("its ") + packing_name(p) + " data are damaged or cut short";
-  return done;
+  if (done) return ReadFault::none;
+  *error = std::string("its ") + packing_name(p) + " data are damaged or cut short";
+  return ReadFault::damaged;
 }
 
-std::string limit_text() {
-  return std::to_string(table_text_limit >> 30) + " GB";
-}
+std::string limit_text() { return std::to_string(table_text_limit >> 30) + " GB"; }
 
 bool read_table_text(const std::string& path, std::string* text, std::string* error,
                      Packing* packing, ReadFault* fault) {
@@ -161,6 +168,7 @@ bool read_table_text(const std::string& path, std::string* text, std::string* er
     return false;
   }
   text->clear();
+  text->reserve(static_cast<size_t>(st.st_size));
   char buf[chunk];
   int err = 0;
   bool over = false;  // it grew while being read
@@ -181,12 +189,7 @@ bool read_table_text(const std::string& path, std::string* text, std::string* er
   p = packing_of(*text);
   if (p == Packing::plain || p == Packing::zip) return f = ReadFault::none, true;
   std::string unpacked;
-  if (!unpack(*text, p, &unpacked, error)) {
-    f = unpacked.empty() && error->find(limit_text()) != std::string::npos ? ReadFault::too_big
-                                                                          : ReadFault::damaged;
-    return false;
-  }
+  if ((f = unpack(*text, p, &unpacked, error)) != ReadFault::none) return false;
   *text = std::move(unpacked);
-  f = ReadFault::none;
   return true;
 }

@@ -29,8 +29,8 @@ double row_variance(const std::vector<double>& values) {
     if (!std::isnan(v)) sum += v, ++n;
   if (n < 2) return NAN;
   // Equal numbers have no spread, whatever the rounding of their mean.
-  const auto first = std::find_if(values.begin(), values.end(),
-                                  [](double v) { return !std::isnan(v); });
+  const auto first =
+      std::find_if(values.begin(), values.end(), [](double v) { return !std::isnan(v); });
   if (std::all_of(values.begin(), values.end(),
                   [&](double v) { return std::isnan(v) || v == *first; }))
     return 0;
@@ -65,7 +65,8 @@ TopRows top_rows_table(const std::string& table, size_t n, const std::string& so
     next_line(table, &start, &bare);
     // The header as R reads it, across line breaks inside its quotes.
     const int joined = header.empty() ? split_across_lines(table, &start, &bare, fields)
-                       : split_fields(bare, fields) ? 0 : -1;
+                       : split_fields(bare, fields) ? 0
+                                                    : -1;
     const std::string line = table.substr(from, start - from);
     if (joined < 0 || fields.empty()) continue;  // comment or blank
     if (header.empty()) {
@@ -85,10 +86,10 @@ TopRows top_rows_table(const std::string& table, size_t n, const std::string& so
   const std::vector<size_t> kept = most_variable(variances, n);
   top.kept = static_cast<long>(kept.size());
   const size_t bare = header.find_last_not_of("\r\n") + 1;
-  const std::string end_of_line =
-      bare < header.size() ? header.substr(bare) : std::string("\n");
-  top.text = top_rows_mark + std::string("the ") + std::to_string(top.kept) + " most variable of the " +
-             std::to_string(top.from) + " rows of " + source + end_of_line;
+  const std::string end_of_line = bare < header.size() ? header.substr(bare) : std::string("\n");
+  top.text = top_rows_mark + std::string("the ") + std::to_string(top.kept) +
+             " most variable of the " + std::to_string(top.from) + " rows of " + source +
+             end_of_line;
   top.text += header;
   if (!header.empty() && bare == header.size()) top.text += end_of_line;
   for (size_t i : kept) {
@@ -129,7 +130,7 @@ DataProblem write_top_rows(const std::string& data_path, size_t n, std::string* 
   // is never half-written.
   if (const int err = platform::write_whole_file(path, top.text))
     return {std::strerror(err), "copy the data file to a folder of your own, and try again"};
-  std::fprintf(stderr, "table %s holds the %ld most variable of the %ld rows of %s\n",
-               path.c_str(), top.kept, top.from, data_path.c_str());
+  std::fprintf(stderr, "table %s holds the %ld most variable of the %ld rows of %s\n", path.c_str(),
+               top.kept, top.from, data_path.c_str());
   return {};
 }

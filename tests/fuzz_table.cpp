@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   std::string text = bytes, error;
   const Packing packing = packing_of(bytes);
-  if (packing != Packing::plain && packing != Packing::zip && !unpack(bytes, packing, &text, &error))
+  if (packing != Packing::plain && packing != Packing::zip &&
+      unpack(bytes, packing, &text, &error) != ReadFault::none)
     return 0;
   for (const bool clustered : {false, true}) {
     TableShape shape;

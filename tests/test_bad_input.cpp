@@ -171,9 +171,9 @@ TEST_F(BadInput, ASecondWindowOnTheSameFileIsTold) {
       seconds(20)));
   const gui::Window told = gui::create_from(other, "data.txt");
   EXPECT_TRUE(gui::is_message(told));
-  EXPECT_TRUE(second.wait_err("data file " + data.string() +
-                                  " is being drawn in another window of the program",
-                              seconds(5)))
+  EXPECT_TRUE(second.wait_err(
+      "data file " + data.string() + " is being drawn in another window of the program",
+      seconds(5)))
       << second.err();
   gui::key(gui::wait_window("Drawing the heat map", seconds(10)), "Escape");
   EXPECT_TRUE(program->wait_err("stopped at the user's request", seconds(10)));
@@ -184,7 +184,8 @@ TEST_F(BadInput, ASecondWindowOnTheSameFileIsTold) {
 // and the window goes on answering.
 TEST_F(BadInput, FilesThatAreNoTables) {
   gui::TempDir dir;
-  gui::sh("cd '" + dir.path().string() + "' && mkfifo pipe.txt && ln -s /dev/zero zero.txt && "
+  gui::sh("cd '" + dir.path().string() +
+          "' && mkfifo pipe.txt && ln -s /dev/zero zero.txt && "
           "head -c 1100M /dev/zero | gzip -1 > bomb.txt.gz");
   const struct {
     const char* file;
@@ -250,8 +251,8 @@ TEST_F(BadInput, NothingARunLeavesBehindStaysAZombie) {
   const gui::Window viewer = create(dir.path(), "data.txt");
   EXPECT_TRUE(shows_heat_map(viewer)) << program->err();
   const std::string children = "ps -o stat= --ppid " + std::to_string(program->pid()) + "; true";
-  EXPECT_TRUE(gui::eventually([&] { return gui::sh(children).find('Z') == std::string::npos; },
-                              seconds(8)))
+  EXPECT_TRUE(
+      gui::eventually([&] { return gui::sh(children).find('Z') == std::string::npos; }, seconds(8)))
       << gui::sh(children);
   EXPECT_TRUE(gui::eventually([&] { return gui::sh(children).empty(); }, seconds(8)));
 }
@@ -549,15 +550,19 @@ TEST_F(InProcess, RealExportsAreDrawnOrExplainedInTheWindow) {
   gui::sh("printf 'gene\\302\\240s1\\302\\240s2\\ng1\\302\\2401\\302\\2402\\n' > nbsp.txt");
   gui::sh("printf 'gene\\ts1\\ts2\\ng1\\t1.5\\t\\342\\210\\2220.5\\ng2\\t2\\t1\\n' > minus.txt");
   gui::sh("printf 'gene\\ts1\\ts2\\ts3\\ng1\\t1\\t2\\t3\\ng2\\t4\\t#DIV/0!\\t6\\n' > errors.txt");
-  gui::sh("printf 'Name\\tLength\\tEffectiveLength\\tTPM\\tNumReads\\n"
-          "ENST01\\t1500\\t1320.5\\t12.1\\t30\\nENST02\\t900\\t720\\t3.2\\t5\\n' > quant.sf");
-  gui::sh("printf 'target_id\\tlength\\teff_length\\test_counts\\ttpm\\n"
-          "ENST01\\t1500\\t1320.5\\t30\\t12.1\\nENST02\\t900\\t720\\t5\\t3.2\\n' > abundance.tsv");
-  gui::sh("printf 'N_unmapped\\t26\\t26\\t26\\nN_multimapping\\t5\\t5\\t5\\n"
-          "N_noFeature\\t1\\t9\\t3\\nN_ambiguous\\t1\\t0\\t1\\nENSG01\\t1\\t2\\t0\\n"
-          "ENSG02\\t4\\t0\\t6\\n' > ReadsPerGene.out.tab");
-  gui::sh("printf '%%%%MatrixMarket matrix coordinate integer general\\n%%%%\\n3 4 2\\n"
-          "1 1 5\\n3 2 1\\n' > matrix.mtx");
+  gui::sh(
+      "printf 'Name\\tLength\\tEffectiveLength\\tTPM\\tNumReads\\n"
+      "ENST01\\t1500\\t1320.5\\t12.1\\t30\\nENST02\\t900\\t720\\t3.2\\t5\\n' > quant.sf");
+  gui::sh(
+      "printf 'target_id\\tlength\\teff_length\\test_counts\\ttpm\\n"
+      "ENST01\\t1500\\t1320.5\\t30\\t12.1\\nENST02\\t900\\t720\\t5\\t3.2\\n' > abundance.tsv");
+  gui::sh(
+      "printf 'N_unmapped\\t26\\t26\\t26\\nN_multimapping\\t5\\t5\\t5\\n"
+      "N_noFeature\\t1\\t9\\t3\\nN_ambiguous\\t1\\t0\\t1\\nENSG01\\t1\\t2\\t0\\n"
+      "ENSG02\\t4\\t0\\t6\\n' > ReadsPerGene.out.tab");
+  gui::sh(
+      "printf '%%%%MatrixMarket matrix coordinate integer general\\n%%%%\\n3 4 2\\n"
+      "1 1 5\\n3 2 1\\n' > matrix.mtx");
   gui::write_text("book.xlsx", std::string("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0", 14) +
                                    "[Content_Types].xml");
   gui::write_text("geo.txt",
@@ -621,7 +626,8 @@ TEST_F(InProcess, RealExportsAreDrawnOrExplainedInTheWindow) {
         "Replace each of them by a tab"}},
       {"minus.txt",
        {"writes its minus signs as the minus sign \xe2\x88\x92 (U+2212), which R does not read as "
-        "a minus: column 3 (s2) holds '\xe2\x88\x92" "0.5' on line 2",
+        "a minus: column 3 (s2) holds '\xe2\x88\x92"
+        "0.5' on line 2",
         "sed 's/\xe2\x88\x92/-/g'"}},
       {"errors.txt",
        {"holds a spreadsheet's error value, which R takes for the start of a comment: column 3 "

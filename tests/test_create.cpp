@@ -11,7 +11,6 @@ namespace {
 
 using gui::seconds;
 
-
 class Create : public ::testing::Test {
  protected:
   void SetUp() override {

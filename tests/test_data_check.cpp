@@ -36,8 +36,7 @@ TEST(DataTableProblem, ReadsTheTableAsRDoes) {
        "has 3 columns that are not numeric: column 2 (s1) holds 'true' on line 3; column 3 (s2) "
        "holds 'NAN' on line 3; column 4 (s3) holds '1d5' on line 3",
        "remove the others"},
-      {"tabs, CRLF and blank lines", "gene\ts1\ts2\r\n\r\ng1\t1\t2\r\ng2\t2\t1\r\n", true, "",
-       ""},
+      {"tabs, CRLF and blank lines", "gene\ts1\ts2\r\n\r\ng1\t1\t2\r\ng2\t2\t1\r\n", true, "", ""},
       {"quoted names holding # and blanks, quoted numbers and an empty cell",
        "\"gene\" \"s 1\" 's2'\n\"g #1\" \"1.5\" 2\n'it\\'s' \"\" 1\n", true, "", ""},
       {"write.table with col.names = NA", "\"\" \"s1\" \"s2\"\n\"g1\" 1 2\n\"g2\" 2 1\n", true, "",
@@ -47,10 +46,9 @@ TEST(DataTableProblem, ReadsTheTableAsRDoes) {
       // R would read on to the next quote, rows and all, into one name.
       {"a quote its line leaves open", "gene s1\n\"g\n1\" 1\n", true,
        "has a quote that its line leaves open: line 2 is '\"g'", "close the quote"},
-      {"a missing value here and there", "gene s1 s2 s3\ng1 NA 2 3\ng2 1 NaN 2\ng3 1 2 NA\n",
-       true, "", ""},
-      {"lone CR line ends, as older Macs write them", "gene s1 s2\rg1 1 2\rg2 2 1\r", true, "",
-       ""},
+      {"a missing value here and there", "gene s1 s2 s3\ng1 NA 2 3\ng2 1 NaN 2\ng3 1 2 NA\n", true,
+       "", ""},
+      {"lone CR line ends, as older Macs write them", "gene s1 s2\rg1 1 2\rg2 2 1\r", true, "", ""},
       {"a quoted header cell holding a line break", "gene \"ctrl\nrep 1\" s2\ng1 1 2\ng2 2 1\n",
        true, "", ""},
       {"simple: an infinite value", "gene s1 s2\ng1 1 Inf\ng2 2 1\n", false, "", ""},
@@ -62,8 +60,8 @@ TEST(DataTableProblem, ReadsTheTableAsRDoes) {
        "at least two rows and two columns"},
       {"one row of NA", "gene s1 s2\ng1 NA NA\n", true, "has a single row (line 2)",
        "at least two rows"},
-      {"one column", "gene s1\ng1 1\ng2 2\n", false, "has a single column of numbers (column 2 (s1))",
-       "two columns"},
+      {"one column", "gene s1\ng1 1\ng2 2\n", false,
+       "has a single column of numbers (column 2 (s1))", "two columns"},
       {"a list of names", "TP53\nMYC\nBRCA1\n", true, "holds a single column (names, no numbers)",
        "two columns"},
       {"a single value", "gene s1 s2\ng1 1 NA\ng2 1 1\n", false,
@@ -87,8 +85,8 @@ TEST(DataTableProblem, ReadsTheTableAsRDoes) {
        "# Made by Brindlewoodcraft5: the 2 of 3 rows\ngene 0 1 2 3 4 5 6\ng1 1 2 3 4 5 6 7\n"
        "g2 2 3 1 5 4 7 6\n",
        true, "", ""},
-      {"time points below a comment as wide", "# hours 0 2 4 8\ngene 0 2 4 8\ng1 1 2 3 4\ng2 2 3 1 4\n",
-       true, "", ""},
+      {"time points below a comment as wide",
+       "# hours 0 2 4 8\ngene 0 2 4 8\ng1 1 2 3 4\ng2 2 3 1 4\n", true, "", ""},
       {"a GenePattern GCT file",
        "#1.2\n2\t3\nName\tDescription\ts1\ts2\ts3\ng1\tna\t1\t2\t3\ng2\tna\t2\t1\t3\n", true,
        "is a GenePattern GCT file: line 1 is '#1.2' and line 2 holds its dimensions",
@@ -121,26 +119,45 @@ TEST(DataTableProblem, ReadsTheTableAsRDoes) {
        "has a name that is not UTF-8 text, as an older spreadsheet or Windows saves it: line 3 "
        "holds 'caf?'",
        "iconv -f WINDOWS-1252 -t UTF-8"},
-      {"a sample name in Latin-1", "gene s\xe9" "1 s2\ng1 1 2\ng2 2 1\n", false,
+      {"a sample name in Latin-1",
+       "gene s\xe9"
+       "1 s2\ng1 1 2\ng2 2 1\n",
+       false,
        "has a name that is not UTF-8 text, as an older spreadsheet or Windows saves it: line 1 "
        "holds 's?1'",
        "save the table as UTF-8 text"},
 
-      {"cells parted by no-break spaces", "gene\xc2\xa0s1\xc2\xa0s2\ng1\xc2\xa0" "1\xc2\xa0" "2\n", true,
+      {"cells parted by no-break spaces",
+       "gene\xc2\xa0s1\xc2\xa0s2\ng1\xc2\xa0"
+       "1\xc2\xa0"
+       "2\n",
+       true,
        "has cells parted by no-break spaces (U+00A0), which R does not take for blanks: line 1 "
        "is 'gene\xc2\xa0s1\xc2\xa0s2'",
        "sed 's/\\xc2\\xa0/\\t/g'"},
-      {"a thin space inside a row", "gene s1 s2\ng1 1\xe2\x80\x89" "2 3\ng2 2 1\n", true,
+      {"a thin space inside a row",
+       "gene s1 s2\ng1 1\xe2\x80\x89"
+       "2 3\ng2 2 1\n",
+       true,
        "has cells parted by thin spaces (U+2009), which R does not take for blanks: line 2 is "
-       "'g1 1\xe2\x80\x89" "2 3'",
+       "'g1 1\xe2\x80\x89"
+       "2 3'",
        "by a tab"},
-      {"the Unicode minus sign", "gene s1 s2\ng1 1.5 \xe2\x88\x92" "2\ng2 2 1\n", true,
+      {"the Unicode minus sign",
+       "gene s1 s2\ng1 1.5 \xe2\x88\x92"
+       "2\ng2 2 1\n",
+       true,
        "writes its minus signs as the minus sign \xe2\x88\x92 (U+2212), which R does not read as a "
-       "minus: column 3 (s2) holds '\xe2\x88\x92" "2' on line 2",
+       "minus: column 3 (s2) holds '\xe2\x88\x92"
+       "2' on line 2",
        "sed 's/\xe2\x88\x92/-/g'"},
-      {"an en dash for a minus", "gene s1 s2\ng1 \xe2\x80\x93" "0.5e2 1\ng2 2 1\n", false,
+      {"an en dash for a minus",
+       "gene s1 s2\ng1 \xe2\x80\x93"
+       "0.5e2 1\ng2 2 1\n",
+       false,
        "writes its minus signs as the en dash \xe2\x80\x93 (U+2013), which R does not read as a "
-       "minus: column 2 (s1) holds '\xe2\x80\x93" "0.5e2' on line 2",
+       "minus: column 2 (s1) holds '\xe2\x80\x93"
+       "0.5e2' on line 2",
        "plain minus (-)"},
       {"a spreadsheet's error value", "gene\ts1\ts2\ts3\ng1\t1\t2\t3\ng2\t1\t#DIV/0!\t3\n", true,
        "holds a spreadsheet's error value, which R takes for the start of a comment: column 3 "
@@ -167,7 +184,8 @@ TEST(DataTableProblem, ReadsTheTableAsRDoes) {
       {"RSEM's genes.results",
        "gene_id\ttranscript_id(s)\tlength\teffective_length\texpected_count\tTPM\tFPKM\n"
        "G1\tT1,T2\t1500\t1320\t30\t12.1\t10\n",
-       true, "is RSEM's table of one sample (.genes.results): columns 2 to 4 describe the genes, "
+       true,
+       "is RSEM's table of one sample (.genes.results): columns 2 to 4 describe the genes, "
        "and expected_count (column 5, the read counts), TPM (column 6) and FPKM are the "
        "sample's values",
        "cut -f 1,6,13"},
@@ -233,8 +251,8 @@ TEST(DataTableProblem, ReadsTheTableAsRDoes) {
        "Tab delimited"},
       {"an .xlsx workbook", std::string("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0", 14), true,
        "is a zip archive (as an .xlsx workbook is), not a text table", "tab-delimited text"},
-      {"a spreadsheet's own file", std::string("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1\0\0\0\0", 12), true,
-       "is not a text table: it holds NUL bytes (line 1), as a spreadsheet's own file does",
+      {"a spreadsheet's own file", std::string("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1\0\0\0\0", 12),
+       true, "is not a text table: it holds NUL bytes (line 1), as a spreadsheet's own file does",
        "tab-delimited"},
       {"GEO series matrix",
        "!Series_title\t\"ALL\"\n!series_matrix_table_begin\n\"ID_REF\"\t\"GSM1\"\t\"GSM2\"\n"
@@ -277,7 +295,7 @@ enum class Kind { number, missing, infinite, logical, text };
 struct Cell {
   std::string written;
   Kind kind;
-  double value;  // for numbers and logicals
+  double value;       // for numbers and logicals
   bool cuts = false;  // holds a # that R takes for a comment
 };
 
@@ -358,16 +376,15 @@ class Maker {
     return chance(15) ? odd[pick(8)] : "s" + std::to_string(c + 1);
   }
   std::string row_name(long r) {
-    const char* const odd[] = {"my gene", "5'UTR", "BRCA1 #2", "\xe9t\xe9", "two\nlines",
-                               "'t Hooft"};
+    const char* const odd[] = {"my gene",   "5'UTR",      "BRCA1 #2",
+                               "\xe9t\xe9", "two\nlines", "'t Hooft"};
     return chance(10) ? odd[pick(6)] : "g" + std::to_string(r + 1);
   }
 
   // A name as a file writes it: quoted where it must be, or by chance.
   std::string name(const std::string& n, Table& t, bool header = false) {
     if (n.find('\xe9') != std::string::npos) utf8 = false;
-    const bool must = n.empty() || n.find_first_of(" #\n\"") != std::string::npos ||
-                      n[0] == '\'';
+    const bool must = n.empty() || n.find_first_of(" #\n\"") != std::string::npos || n[0] == '\'';
     if (!must && chance(70)) return n;
     const char q = chance(50) ? '"' : '\'';
     std::string quoted(1, q);
@@ -392,14 +409,21 @@ class Maker {
     if (r < 82) return {chance(50) ? "Inf" : "-Inf", Kind::infinite, INFINITY};
     if (r < 84) return {chance(50) ? "TRUE" : "F", Kind::logical, r < 83 ? 1.0 : 0.0};
     if (r < 85) {
-      const Cell spelt[] = {{"0x1A", Kind::number, 26},        {"1e", Kind::number, 1},
-                            {"\" 2 \"", Kind::number, 2},       {"nan", Kind::number, NAN},
+      const Cell spelt[] = {{"0x1A", Kind::number, 26},          {"1e", Kind::number, 1},
+                            {"\" 2 \"", Kind::number, 2},        {"nan", Kind::number, NAN},
                             {"-inf", Kind::infinite, -INFINITY}, {"+5.", Kind::number, 5}};
       return spelt[pick(6)];
     }
     if (r < 87) return {tabs ? "" : "NA", Kind::missing, NAN};
-    const char* const words[] = {"high", "1,5", "\xe2\x88\x92" "1", "#N/A",
-                                 "#DIV/0!", "true", "NAN", "1d5"};
+    const char* const words[] = {"high",
+                                 "1,5",
+                                 "\xe2\x88\x92"
+                                 "1",
+                                 "#N/A",
+                                 "#DIV/0!",
+                                 "true",
+                                 "NAN",
+                                 "1d5"};
     const std::string w = words[pick(8)];
     Cell c{w, Kind::text, NAN};
     c.cuts = w[0] == '#';
@@ -470,11 +494,16 @@ std::string escaped(const std::string& text) {
   std::string e;
   for (unsigned char c : text) {
     char code[8];
-    if (c == '\n') e += "\\n";
-    else if (c == '\r') e += "\\r";
-    else if (c == '\t') e += "\\t";
-    else if (c < ' ' || c >= 0x7f) std::snprintf(code, sizeof code, "\\x%02x", c), e += code;
-    else e += static_cast<char>(c);
+    if (c == '\n')
+      e += "\\n";
+    else if (c == '\r')
+      e += "\\r";
+    else if (c == '\t')
+      e += "\\t";
+    else if (c < ' ' || c >= 0x7f)
+      std::snprintf(code, sizeof code, "\\x%02x", c), e += code;
+    else
+      e += static_cast<char>(c);
   }
   return e;
 }
@@ -509,8 +538,8 @@ for (f in sort(list.files(".", pattern = "^t[0-9]+[.]txt$"))) {
   cat(f, said, "\n")
 }
 )");
-  const std::string said = gui::sh("cd '" + dir.path().string() +
-                                   "' && LC_ALL=C.UTF-8 Rscript read.R 2>&1");
+  const std::string said =
+      gui::sh("cd '" + dir.path().string() + "' && LC_ALL=C.UTF-8 Rscript read.R 2>&1");
   std::map<std::string, std::string> r_said;
   std::istringstream lines(said);
   for (std::string file, rest; lines >> file && std::getline(lines, rest);) r_said[file] = rest;
@@ -530,8 +559,7 @@ for (f in sort(list.files(".", pattern = "^t[0-9]+[.]txt$"))) {
     std::string meant = ",";
     for (const std::string& n : t.names) meant += hex(n) + ",";
     if (t.names.empty()) meant = ",";
-    const bool as_laid_out =
-        read && rows == t.rows && columns == t.columns && names + "," == meant;
+    const bool as_laid_out = read && rows == t.rows && columns == t.columns && names + "," == meant;
 
     TableShape shape;
     const DataProblem p = data_table_problem(t.text, t.clustered, &shape);

@@ -16,16 +16,16 @@ TEST(EstimateRun, FollowsWhatRTookAndNeverFallsShortOfItsMemory) {
     bool clustered;
     double seconds, gb;
   } measured[] = {
-      {1000, 24, true, 2.18, 0.288},     {5000, 24, true, 10.56, 0.747},
-      {10000, 24, true, 30.3, 1.776},    {20000, 24, true, 104.9, 6.333},
-      {50, 2000, true, 4.27, 0.339},     {50, 5000, true, 12.72, 0.605},
-      {50, 10000, true, 35.13, 1.805},   {200, 5000, true, 21.43, 0.749},
-      {500, 3000, true, 19.6, 0.558},    {1000, 1000, true, 8.68, 0.384},
-      {2000, 2000, true, 161.1, 0.757},  {3000, 500, true, 18.77, 0.555},
-      {5000, 200, true, 20.29, 0.775},   {20000, 24, false, 1.89, 0.322},
-      {60000, 24, false, 4.16, 0.377},   {50, 10000, false, 2.44, 0.352},
-      {2000, 2000, false, 7.15, 0.581},  {2000, 10000, false, 31.16, 1.629},
-      {4000, 24, true, 11.2, 0.426},     {6000, 24, true, 16.7, 0.912},
+      {1000, 24, true, 2.18, 0.288},    {5000, 24, true, 10.56, 0.747},
+      {10000, 24, true, 30.3, 1.776},   {20000, 24, true, 104.9, 6.333},
+      {50, 2000, true, 4.27, 0.339},    {50, 5000, true, 12.72, 0.605},
+      {50, 10000, true, 35.13, 1.805},  {200, 5000, true, 21.43, 0.749},
+      {500, 3000, true, 19.6, 0.558},   {1000, 1000, true, 8.68, 0.384},
+      {2000, 2000, true, 161.1, 0.757}, {3000, 500, true, 18.77, 0.555},
+      {5000, 200, true, 20.29, 0.775},  {20000, 24, false, 1.89, 0.322},
+      {60000, 24, false, 4.16, 0.377},  {50, 10000, false, 2.44, 0.352},
+      {2000, 2000, false, 7.15, 0.581}, {2000, 10000, false, 31.16, 1.629},
+      {4000, 24, true, 11.2, 0.426},    {6000, 24, true, 16.7, 0.912},
       {8000, 24, true, 27.1, 1.128},
   };
   for (const auto& m : measured) {
@@ -46,8 +46,8 @@ TEST(ClusteringExcess, NamesTheSideThatIsTooLong) {
     long rows, columns;
     bool too_many_rows, too_many_columns;
   } cases[] = {
-      {60000, 24, true, false},   {2000, 30000, false, true}, {40000, 40000, true, true},
-      {5000, 24, false, false},   {50, 10000, false, false},
+      {60000, 24, true, false}, {2000, 30000, false, true}, {40000, 40000, true, true},
+      {5000, 24, false, false}, {50, 10000, false, false},
   };
   for (const auto& c : cases) {
     const Excess e = clustering_excess({c.rows, c.columns}, memory, INFINITY);
@@ -73,12 +73,18 @@ TEST(MemoryProblem, RefusesWhatTheFreeMemoryCannotHold) {
        "12.0 GB free",
        "choose Simple Heatmap, or keep fewer rows"},
       {20000, 24, true, desktop, "", ""},
-      {20000, 24, true, {16'000'000'000LL, 4'000'000'000LL},
+      {20000,
+       24,
+       true,
+       {16'000'000'000LL, 4'000'000'000LL},
        "has 20,000 rows: clustering them needs about 7.4 GB of memory, and this computer has "
        "4.0 GB free",
        "choose Simple Heatmap, or keep fewer rows"},
       {60000, 24, false, desktop, "", ""},
-      {60000, 24, false, {1'000'000'000LL, 200'000'000LL},
+      {60000,
+       24,
+       false,
+       {1'000'000'000LL, 200'000'000LL},
        "has 60,000 rows and 24 columns: drawing them needs about 416 MB of memory, and this "
        "computer has 200 MB free",
        "keep fewer rows"},

@@ -30,6 +30,9 @@ TEST(FileLock, IsHeldByOneAtATimeAndLeavesNoFileBehind) {
   gui::TempDir dir;
   const std::string data = (dir.path() / "x.txt").string();
   EXPECT_FALSE(platform::locked_elsewhere(data));
+  const std::string lock = gui::fs::path(platform::lock_name(data)).filename().string();
+  EXPECT_EQ(platform::file_of_lock(lock), "x.txt");
+  EXPECT_EQ(platform::file_of_lock(".x.txt.lock"), "");
   {
     platform::FileLock first(data);
     ASSERT_TRUE(first.held());

@@ -65,8 +65,8 @@ TEST_F(Decode, ARegionHoldsTheFullDecodesPixels) {
   const struct {
     int eighths, x, y, w, h;
   } regions[] = {
-      {8, 300, 200, 400, 300},  {8, 0, 0, 250, 180},  {8, 1000, 700, 200, 200},
-      {8, 517, 0, 61, 900},     {2, 40, 30, 150, 120}, {2, 0, 150, 300, 75},
+      {8, 300, 200, 400, 300}, {8, 0, 0, 250, 180},   {8, 1000, 700, 200, 200},
+      {8, 517, 0, 61, 900},    {2, 40, 30, 150, 120}, {2, 0, 150, 300, 75},
   };
   for (const auto& r : regions) {
     SCOPED_TRACE(std::to_string(r.eighths) + ": " + std::to_string(r.x) + "," +

@@ -72,7 +72,7 @@ TEST_F(Kept, ACopyLeftByARunNeverSeenToEndIsPutBack) {
 TEST(PictureOfHidden, UndoesHiddenName) {
   for (const char* path : {"x.txt.jpg", "x.txt.top2000.txt.tif", "x"})
     EXPECT_EQ(picture_of_hidden(hidden_name(path)), path);
-  for (const char* other : {".x.txt.partial", "x.txt.jpg", ".kept-jpg", ".x.txt.lock"})
+  for (const char* other : {".x.txt.partial", "x.txt.jpg", ".kept-jpg", ".x.txt.heatmap-lock"})
     EXPECT_EQ(picture_of_hidden(other), "") << other;
 }
 
@@ -83,14 +83,14 @@ TEST_F(Kept, LeftoversArePutBackUnlessTheirRunIsUnderWay) {
   gui::write_text(at(".a.txt.kept-jpg"), "a's picture");
   gui::write_text(at("a.txt.jpg"), "");
   gui::write_text(at(".b.txt.kept-tif"), "b's picture");
-  gui::write_text(at(".c.txt.lock"), "");  // a killed program's
+  gui::write_text(at(".c.txt.heatmap-lock"), "");  // a killed program's
   gui::write_text(at(".d.txt.dropped-jpg"), "dropped after a run");
   platform::FileLock running(at("b.txt"));
   ASSERT_TRUE(running.held());
   restore_leftovers(dir.path().string());
   EXPECT_EQ(folder(), (std::map<std::string, std::string>{{"a.txt.jpg", "a's picture"},
                                                           {".b.txt.kept-tif", "b's picture"},
-                                                          {".b.txt.lock", ""}}));
+                                                          {".b.txt.heatmap-lock", ""}}));
 }
 
 }  // namespace

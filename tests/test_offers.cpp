@@ -71,8 +71,10 @@ TEST_F(WayOut, OneClickFromTheRefusalDrawsTheMostVariableRows) {
   ASSERT_TRUE(gui::find_word(message, "Cluster", &x, &y)) << gui::ocr(message);
   gui::click(message, x, y);
   const gui::fs::path top = dir.path() / "genome.txt.top2000.txt";
-  EXPECT_TRUE(program->wait_err("table " + top.string() + " holds the 2000 most variable of the "
-                                "60000 rows of " + data.string() + "\n",
+  EXPECT_TRUE(program->wait_err("table " + top.string() +
+                                    " holds the 2000 most variable of the "
+                                    "60000 rows of " +
+                                    data.string() + "\n",
                                 seconds(10)))
       << program->err();
   expect_drawn(top, 2000);
@@ -83,8 +85,9 @@ TEST_F(WayOut, AWideTableIsRefusedAndDrawnWithoutClusteringInOneClick) {
   start(50, 60000);
   const gui::Window message = gui::create_from(main, "genome.txt");
   ASSERT_TRUE(gui::is_message(message)) << program->err();
-  EXPECT_TRUE(program->wait_err("data file " + data.string() + " has 60,000 columns: clustering "
-                                "them needs about",
+  EXPECT_TRUE(program->wait_err("data file " + data.string() +
+                                    " has 60,000 columns: clustering "
+                                    "them needs about",
                                 seconds(5)))
       << program->err();
   EXPECT_FALSE(gui::fs::exists(dir.path() / "temp.R"));  // refused before R

@@ -103,7 +103,8 @@ TEST_F(Zooming, NaturalSizeShowsThePicturesOwnPixelsUnderThePointer) {
 // the parts decoded one after the other.
 TEST_F(Zooming, PanningToTheCornerShowsTheFullDecodeWithoutASeam) {
   gui::key_at(viewer, 500, 500, "1");
-  for (int i = 0; i < 4; ++i) gui::key_at(viewer, 500, 500, "Right Right Right Right Down Down Down");
+  for (int i = 0; i < 4; ++i)
+    gui::key_at(viewer, 500, 500, "Right Right Right Right Down Down Down");
   const Pixels corner = settled();
   Fl_JPEG_Image full(picture.c_str());
   const Pixels decoded(reinterpret_cast<const unsigned char*>(full.data()[0]),

@@ -28,7 +28,8 @@ TEST(RRunProblem, TellsAMissingToolFromAFailedOneAndAStopFromAFailure) {
       {ended(W_EXITCODE(1, 0)), "Rscript temp.R failed with status 1; no new heat map was made"},
       {ended(SIGKILL), "Rscript temp.R was stopped by signal 9; no new heat map was made"},
       // Debian's shell reports its child's signal as 128 + n.
-      {ended(W_EXITCODE(137, 0)), "Rscript temp.R was stopped by signal 9; no new heat map was made"},
+      {ended(W_EXITCODE(137, 0)),
+       "Rscript temp.R was stopped by signal 9; no new heat map was made"},
       {by_user, "Rscript temp.R was stopped at the user's request; no new heat map was made"},
       {low_memory,
        "Rscript temp.R was stopped: this computer was running out of memory; no new heat map "

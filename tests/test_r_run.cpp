@@ -174,5 +174,4 @@ TEST(MemoryIsLow, BelowATwentiethOfTheMachinesMemory) {
   EXPECT_EQ(m.available, 24293604LL * 1024);
 }
 
-
 }  // namespace

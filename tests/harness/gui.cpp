@@ -149,7 +149,6 @@ bool Program::wait_err(const std::string& text, seconds limit) const {
   return eventually([&] { return err().find(text) != std::string::npos; }, limit);
 }
 
-
 std::vector<Window> windows() {
   std::vector<Window> result;
   std::istringstream ids(sh("xdotool search --onlyvisible --classname . 2>/dev/null"));
@@ -327,7 +326,6 @@ std::string cursor_image() {
   return print;
 }
 
-
 void screenshot(const Window& win, const fs::path& file) {
   // Without a window manager windows overlap: what covers a window shows
   // in its screenshot, so it comes to the top first.
@@ -351,7 +349,5 @@ double brightness(const Window& win, int x, int y, int w, int h) {
                       " -colorspace Gray -format '%[fx:mean]' info:")
                        .c_str());
 }
-
-
 
 }  // namespace gui

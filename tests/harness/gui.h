@@ -61,7 +61,6 @@ struct Window {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
-
 // The program's visible top-level windows, oldest first.
 std::vector<Window> windows();
 // Waits for a visible window titled `name`, or for `count` windows of a size.
@@ -112,7 +111,5 @@ void screenshot(const Window& win, const fs::path& file);
 std::vector<unsigned char> window_pixels(const Window& win);
 // Mean brightness (0 dark to 1 light) of a region of the window.
 double brightness(const Window& win, int x, int y, int w, int h);
-
-
 
 }  // namespace gui
