@@ -1,17 +1,171 @@
-// Keeping hold of the processes a command starts: Linux hands orphans to a
-// "subreaper" of one's choosing; elsewhere they go to init, as usual.
+// The processes a command runs as: starting it through /bin/sh in a process
+// group of its own, the program's signal handling meanwhile, and reaping.
 #include "platform/process.h"
+
+#include <errno.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <vector>
 
 #if defined(__linux__)
 #include <sys/prctl.h>
 #endif
 
+extern char** environ;
+
 namespace platform {
+
+namespace {
+
+// What the handlers reach: the group that terminal signals go to, the
+// signal that asks the program to end, and the descriptor that wakes the
+// waiting loop.
+volatile sig_atomic_t forward_group = 0;
+volatile sig_atomic_t got_ending = 0;
+volatile sig_atomic_t wake = -1;
+
+void forward_signal(int sig) {
+  if (forward_group > 0) kill(-forward_group, sig);
+}
+
+void wake_the_loop() {
+  const int saved = errno;
+  if (write(wake, "x", 1) < 0) {
+  }  // a full pipe has said it already
+  errno = saved;
+}
+
+void note_child_ended(int) { wake_the_loop(); }
+
+void note_ending(int sig) {
+  got_ending = sig;
+  wake_the_loop();
+}
+
+struct sigaction handler(void (*fn)(int), int flags) {
+  struct sigaction a = {};
+  a.sa_handler = fn;
+  a.sa_flags = flags;
+  sigemptyset(&a.sa_mask);
+  return a;
+}
+
+// The program's environment with messages asked for in English.
+std::vector<char*> english_environment(std::vector<std::string>& store) {
+  for (char** e = environ; *e != nullptr; ++e)
+    if (std::strncmp(*e, "LANGUAGE=", 9) != 0) store.push_back(*e);
+  store.push_back("LANGUAGE=en");
+  std::vector<char*> env;
+  for (std::string& s : store) env.push_back(s.data());
+  env.push_back(nullptr);
+  return env;
+}
+
+}  // namespace
 
 void adopt_orphans() {
 #if defined(__linux__)
   prctl(PR_SET_CHILD_SUBREAPER, 1);
 #endif
+}
+
+RunSignals::RunSignals(int wake_fd) {
+  wake = wake_fd;
+  got_ending = 0;
+  forward_group = 0;
+  const struct sigaction forward = handler(forward_signal, SA_RESTART);
+  const struct sigaction ended = handler(note_child_ended, SA_RESTART | SA_NOCLDSTOP);
+  const struct sigaction ending = handler(note_ending, SA_RESTART);
+  sigaction(SIGINT, nullptr, &old_int_);
+  sigaction(SIGQUIT, nullptr, &old_quit_);
+  pass_int_ = old_int_.sa_handler != SIG_IGN;
+  pass_quit_ = old_quit_.sa_handler != SIG_IGN;
+  if (pass_int_) sigaction(SIGINT, &forward, nullptr);
+  if (pass_quit_) sigaction(SIGQUIT, &forward, nullptr);
+  sigaction(SIGCHLD, &ended, &old_chld_);
+  sigaction(SIGTERM, &ending, &old_term_);
+  sigaction(SIGHUP, &ending, &old_hup_);
+  sigset_t chld;
+  sigemptyset(&chld);
+  sigaddset(&chld, SIGCHLD);
+  sigprocmask(SIG_UNBLOCK, &chld, &old_mask_);
+  // Held until the handler knows where to send them.
+  sigemptyset(&terminal_);
+  sigaddset(&terminal_, SIGINT);
+  sigaddset(&terminal_, SIGQUIT);
+  sigprocmask(SIG_BLOCK, &terminal_, nullptr);
+}
+
+RunSignals::~RunSignals() {
+  sigaction(SIGINT, &old_int_, nullptr);
+  sigaction(SIGQUIT, &old_quit_, nullptr);
+  sigaction(SIGCHLD, &old_chld_, nullptr);
+  sigaction(SIGTERM, &old_term_, nullptr);
+  sigaction(SIGHUP, &old_hup_, nullptr);
+  sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
+  forward_group = 0;
+  wake = -1;
+}
+
+void RunSignals::pass_terminal_signals(pid_t group) {
+  forward_group = group;
+  sigprocmask(SIG_UNBLOCK, &terminal_, nullptr);
+}
+
+int RunSignals::ending_signal() const { return got_ending; }
+
+void RunSignals::child_start(posix_spawnattr_t* attr) const {
+  sigset_t defaults, mask = old_mask_;
+  sigemptyset(&defaults);
+  for (int sig : {SIGPIPE, SIGCHLD, SIGTERM, SIGHUP}) sigaddset(&defaults, sig);
+  if (pass_int_) sigaddset(&defaults, SIGINT);
+  if (pass_quit_) sigaddset(&defaults, SIGQUIT);
+  for (int sig : {SIGINT, SIGQUIT, SIGCHLD}) sigdelset(&mask, sig);
+  posix_spawnattr_setsigdefault(attr, &defaults);
+  posix_spawnattr_setsigmask(attr, &mask);
+}
+
+int spawn_shell(const std::string& command, int err_fd, const RunSignals& signals, pid_t* pid) {
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  signals.child_start(&attr);
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr,
+                           POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, err_fd, STDERR_FILENO);
+  std::string sh = "sh", c = "-c", line = command;
+  char* argv[] = {sh.data(), c.data(), line.data(), nullptr};
+  std::vector<std::string> env_store;
+  std::vector<char*> env = english_environment(env_store);
+  const int spawned = posix_spawn(pid, "/bin/sh", &actions, &attr, argv, env.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  return spawned;
+}
+
+bool group_alive(pid_t group) {
+  while (waitpid(-group, nullptr, WNOHANG) > 0) {
+  }
+  return kill(-group, 0) == 0 || errno == EPERM;
+}
+
+bool reap_ended() {
+  pid_t pid;
+  while ((pid = waitpid(-1, nullptr, WNOHANG)) > 0) {
+  }
+  return pid == 0;
+}
+
+int signal_of(int status) {
+  if (status == -1) return 0;
+  if (WIFSIGNALED(status)) return WTERMSIG(status);
+  if (WIFEXITED(status) && WEXITSTATUS(status) > 128 && WEXITSTATUS(status) < 128 + NSIG)
+    return WEXITSTATUS(status) - 128;
+  return 0;
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/process.h"
 #include "render/picture_check.h"
 #include "render/r_script.h"
 
@@ -47,7 +48,7 @@ bool disk_short(const std::string& data_path, long long* room, long long* need) 
 
 std::string r_run_problem(const ShellRun& run) {
   const char* const none = "; no new heat map was made";
-  const int status = run.status, sig = signal_of(status);
+  const int status = run.status, sig = platform::signal_of(status);
   if (run.stopped == Stopped::by_user)
     return std::string("Rscript temp.R was stopped at the user's request") + none;
   if (run.stopped == Stopped::low_memory)
@@ -66,7 +67,7 @@ std::string r_run_problem(const ShellRun& run) {
 
 Failure r_failure(const std::string& data_path, const ShellRun& run) {
   Failure f{no_heat_map, data_path, {}, {}, {}};
-  const int status = run.status, sig = signal_of(status);
+  const int status = run.status, sig = platform::signal_of(status);
   if (run.stopped == Stopped::by_user) {
     f.reason = "The run of R was stopped at your request.";
     f.hint = "The pictures made before from this data file are as they were.";

@@ -14,11 +14,11 @@
 enum class Stopped { no, by_user, low_memory, program_ending };
 
 struct ShellRun {
-  int status = -1;            // as waitpid gives it; -1 when there is none
-  std::string err_tail;       // the last lines the command wrote to standard error
+  int status = -1;       // as waitpid gives it; -1 when there is none
+  std::string err_tail;  // the last lines the command wrote to standard error
   Stopped stopped = Stopped::no;
-  int ending_signal = 0;      // for program_ending: the signal the program got
-  std::string not_run;        // why the command could not be started or waited for
+  int ending_signal = 0;  // for program_ending: the signal the program got
+  std::string not_run;    // why the command could not be started or waited for
 };
 
 // What the caller is told, and asked, while the command runs.
@@ -49,7 +49,3 @@ ShellRun run_passing_stderr(const std::string& command, const RunWatch& watch = 
 // Asks the running command to stop (TERM to its whole group, KILL after a
 // short grace); for a callback while run_passing_stderr waits.
 void stop_running_command();
-
-// The signal that ended a command: its own, or the one a shell reports as
-// an exit status of 128 + n; 0 for none.
-int signal_of(int status);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "harness/support.h"
+#include "platform/process.h"
 #include "render/r_run.h"
 
 // Last: the toolkit's X11 headers define macros that clash with the test
@@ -82,10 +83,10 @@ TEST(RunPassingStderr, TheWaitingProgramPassesSigintAndSigquitOn) {
   for (const char* sig : {"INT", "QUIT"}) {
     SCOPED_TRACE(sig);
     const auto start = std::chrono::steady_clock::now();
-    const auto [run, err] = run_capturing_stderr(std::string("(sleep 0.5; kill -") + sig +
-                                                 " $PPID) & exec sleep 5");
+    const auto [run, err] =
+        run_capturing_stderr(std::string("(sleep 0.5; kill -") + sig + " $PPID) & exec sleep 5");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
-    EXPECT_EQ(signal_of(run.status), sig[0] == 'I' ? SIGINT : SIGQUIT) << run.status;
+    EXPECT_EQ(platform::signal_of(run.status), sig[0] == 'I' ? SIGINT : SIGQUIT) << run.status;
     EXPECT_EQ(err, "");
   }
   // And they are handled as before once the command has ended.
@@ -100,7 +101,8 @@ TEST(RunPassingStderr, KeepsTheToolkitsEventsFlowingAndEndsWithTheShell) {
   // A timer of the toolkit's fires while the command runs, and the watch
   // is told the time.
   bool fired = false;
-  Fl::add_timeout(0.2, [](void* done) { *static_cast<bool*>(done) = true; }, &fired);
+  Fl::add_timeout(
+      0.2, [](void* done) { *static_cast<bool*>(done) = true; }, &fired);
   double last_tick = 0;
   RunWatch watch;
   watch.tick = [&](double elapsed) { last_tick = elapsed; };
@@ -156,7 +158,7 @@ TEST(RunPassingStderr, StopsTheCommandAndEverythingUnderIt) {
     const pid_t child = std::atoi(gui::read_text("pid").c_str());
     ASSERT_GT(child, 0);
     EXPECT_NE(kill(child, 0), 0) << "a process of the command is still there: "
-                                  << gui::read_text("/proc/" + std::to_string(child) + "/stat");
+                                 << gui::read_text("/proc/" + std::to_string(child) + "/stat");
   }
 }
 
