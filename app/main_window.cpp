@@ -1,5 +1,6 @@
 // The main window: command buttons, colour groups, existing-picture list,
-// save-format boxes and heat-map-kind group, built in creation order.
+// save-format boxes and heat-map-kind group, built in creation order, and
+// the file chooser of Create New Heatmap.
 #include "app/main_window.h"
 
 #include <FL/Fl.H>
@@ -10,7 +11,11 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_File_Input.H>
 #include <FL/Fl_Group.H>
+#include <FL/Fl_Native_File_Chooser.H>
 #include <FL/Fl_Round_Button.H>
+
+#include <cctype>
+#include <cstdio>
 
 #include "app/options.h"
 #include "existing/existing.h"
@@ -18,20 +23,49 @@
 #include "render/create.h"
 
 // One colour of a Low Value or High Value group; radio, so that exactly
-// one colour per group is set.
-static Fl_Round_Button* colour_button(int x, int y, const char* label, Fl_Callback* cb) {
+// one colour per group is set: at the start, the group's `current` one,
+// which is its label in lower case.
+static void colour_button(int x, int y, const char* label, Fl_Callback* cb,
+                          const std::string& current) {
   Fl_Round_Button* b = new Fl_Round_Button(x, y, 25, 25, label);
   b->type(FL_RADIO_BUTTON);
   b->down_box(FL_ROUND_DOWN_BOX);
   b->callback(cb);
-  return b;
+  std::string colour = label;
+  for (char& c : colour) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (colour == current) b->setonly();
 }
 
-static Fl_Check_Button* check_box(int x, int y, int w, const char* label, Fl_Callback* cb) {
+static Fl_Check_Button* check_box(int x, int y, int w, const char* label, Fl_Callback* cb,
+                                  bool checked) {
   Fl_Check_Button* b = new Fl_Check_Button(x, y, w, 25, label);
   b->down_box(FL_DOWN_BOX);
   b->callback(cb);
+  b->value(checked);
   return b;
+}
+
+// Create New Heatmap: the data file from the chooser, drawn as the options
+// say now.
+static void Butt_CB(Fl_Widget* w, void*) {
+  Fl_Native_File_Chooser chooser;
+  chooser.type(Fl_Native_File_Chooser::BROWSE_FILE);
+  chooser.directory("./");
+  chooser.title("Open a data file");
+  switch (chooser.show()) {
+    case -1:
+      std::fprintf(stderr, "*** ERROR show() failed:%s\n", chooser.errmsg());
+      return;
+    case 1:
+      std::fprintf(stderr, "*** CANCEL\n");
+      return;
+    default:
+      break;
+  }
+  const char* chosen = chooser.filename();
+  if (chosen == nullptr) return;  // a chooser that reports a pick without a name
+  std::fprintf(stderr, "Filename was '%s'\n", chosen);
+  create_heatmap(chosen, chosen_heatmap(), w != nullptr ? w->window() : nullptr);
 }
 
 // Closing the main window ends the program; during a run, once R is
@@ -52,23 +86,21 @@ Fl_Double_Window* make_main_window(const std::string& exe_path) {
   (new Fl_Button(25, 303, 210, 25, "Choose from Existing Heatmaps"))->callback(existing_callback);
 
   Fl_Group* low = new Fl_Group(300, 55, 105, 150, "Low Value");
-  colour_button(308, 75, "Blue", lowblue);
-  colour_button(308, 56, "Green", lowgreen)->setonly();
-  lowval = "green";
-  colour_button(308, 95, "Purple", lowpurple);
-  colour_button(308, 118, "Red", lowred);
-  colour_button(308, 141, "Orange", loworange);
-  colour_button(309, 162, "Yellow", lowyellow);
+  colour_button(308, 75, "Blue", lowblue, lowval);
+  colour_button(308, 56, "Green", lowgreen, lowval);
+  colour_button(308, 95, "Purple", lowpurple, lowval);
+  colour_button(308, 118, "Red", lowred, lowval);
+  colour_button(308, 141, "Orange", loworange, lowval);
+  colour_button(309, 162, "Yellow", lowyellow, lowval);
   low->end();
 
   Fl_Group* high = new Fl_Group(400, 55, 130, 150, "High Value");
-  colour_button(408, 75, "Blue", highblue);
-  colour_button(408, 56, "Green", highgreen);
-  colour_button(408, 95, "Purple", highpurple);
-  colour_button(408, 118, "Red", highred)->setonly();
-  highval = "red";
-  colour_button(408, 141, "Orange", highorange);
-  colour_button(409, 162, "Yellow", highyellow);
+  colour_button(408, 75, "Blue", highblue, highval);
+  colour_button(408, 56, "Green", highgreen, highval);
+  colour_button(408, 95, "Purple", highpurple, highval);
+  colour_button(408, 118, "Red", highred, highval);
+  colour_button(408, 141, "Orange", highorange, highval);
+  colour_button(409, 162, "Yellow", highyellow, highval);
   high->end();
 
   new Fl_Box(385, 10, 25, 25, "Change Color");
@@ -80,20 +112,14 @@ Fl_Double_Window* make_main_window(const std::string& exe_path) {
   (new Fl_Button(311, 302, 118, 23, "About"))->callback(about_callback);
   new Fl_Box(25, 3, 215, 25, "Welcome to Brindlewoodcraft5!");
 
-  check_box(459, 249, 55, "PNG", ping1);
-  ping = 0;
+  check_box(459, 249, 55, "PNG", ping1, ping == 1);
   new Fl_Box(459, 219, 125, 25, "Save Image As");
-  check_box(531, 249, 55, "JPG", jpeg1);
-  jpg = 0;
+  check_box(531, 249, 55, "JPG", jpeg1, jpg == 1);
 
   Fl_Group* kind = new Fl_Group(305, 240, 140, 60, "Heatmap Type");
-  check_box(315, 245, 20, "Simple Heatmap", heatmap_callback)->type(FL_RADIO_BUTTON);
-  heatmap = 0;
-  Fl_Check_Button* advanced = check_box(315, 265, 20, "Advanced Heatmap", heatmap2_callback);
-  advanced->value(1);
-  heatmap2 = 1;
-  advanced->type(FL_RADIO_BUTTON);
-  advanced->setonly();
+  check_box(315, 245, 20, "Simple Heatmap", heatmap_callback, heatmap2 != 1)->type(FL_RADIO_BUTTON);
+  check_box(315, 265, 20, "Advanced Heatmap", heatmap2_callback, heatmap2 == 1)
+      ->type(FL_RADIO_BUTTON);
   kind->end();
 
   window->end();

@@ -6,7 +6,7 @@
 
 class Fl_Double_Window;
 
-// Builds the main window with every control, gives the option state its
-// start values and fills the existing-picture list from the directory of
+// Builds the main window with every control, set as the option state
+// stands, and fills the existing-picture list from the directory of
 // `exe_path`. The window is not shown yet.
 Fl_Double_Window* make_main_window(const std::string& exe_path);

@@ -2,14 +2,12 @@
 // The callbacks set the state by fixed rules and never read their widget.
 #include "app/options.h"
 
-std::string lowval;
-std::string highval;
+std::string lowval = "green";
+std::string highval = "red";
 int heatmap = 0;
-int heatmap2 = 0;
+int heatmap2 = 1;
 int ping = 0;
 int jpg = 0;
-std::string f_name;
-Fl_Check_Browser* browser = nullptr;
 
 void lowblue(Fl_Widget*, void*) { lowval = "blue"; }
 void lowgreen(Fl_Widget*, void*) { lowval = "green"; }
@@ -34,6 +32,13 @@ void heatmap_callback(Fl_Widget*, void*) {
 void heatmap2_callback(Fl_Widget*, void*) {
   heatmap2 = 1;
   heatmap = 0;
+}
+
+HeatmapChoice chosen_heatmap() {
+  const SaveFormat format = ping == 1  ? SaveFormat::png
+                            : jpg == 1 ? SaveFormat::jpeg
+                                       : SaveFormat::tiff;
+  return {lowval, highval, heatmap2 == 1, format};
 }
 
 void ping1(Fl_Widget*, void*) { ping = ping == 1 ? 0 : 1; }

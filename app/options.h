@@ -1,11 +1,15 @@
-// The user's current choices (colours, kind of heat map, save format, the
-// picked existing picture) and the callbacks through which the controls set them.
+// The user's current choices (colours, kind of heat map, save format) and
+// the callbacks through which the controls set them.
 #pragma once
 
 #include <string>
 
+#include "render/r_script.h"
+
 class Fl_Widget;
-class Fl_Check_Browser;
+
+// The state holds the start choices from the beginning (green to red,
+// clustered, saved as TIFF), and the main window shows them.
 
 // R colour names of the low and high ends of the colour ramp.
 extern std::string lowval;
@@ -16,10 +20,11 @@ extern int heatmap2;
 // Save-format flags; PNG wins over JPEG, and TIFF is used when neither is set.
 extern int ping;
 extern int jpg;
-// Bare name of the existing-picture list entry clicked last.
-extern std::string f_name;
-// The existing-picture list, so that its callback can reach it.
-extern Fl_Check_Browser* browser;
+
+// The choice the state holds, for a command to draw by: clustered when
+// heatmap2 is 1 (heatmap is not read); PNG when ping is 1, else JPEG when
+// jpg is 1, else TIFF.
+HeatmapChoice chosen_heatmap();
 
 // Colour buttons: each stores one fixed colour name.
 void lowblue(Fl_Widget*, void*);

@@ -202,7 +202,7 @@ void cancel(const char* data_path) {
   CancelTimes t;
   t.start = Clock::now();
   Fl::add_timeout(0.005, watch_for_progress, &t);
-  create_heatmap(data_path);
+  create_heatmap(data_path, chosen_heatmap());
   const double shown = std::chrono::duration<double>(t.shown - t.start).count();
   std::printf("%.4f %.4f\n", shown, since(t.cancelled));
 }
@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
     std::ofstream("/proc/self/clear_refs") << "5";
     const double cpu = usage(RUSAGE_SELF).cpu_seconds;
     const auto start = Clock::now();
-    create_heatmap(argv[2]);
+    create_heatmap(argv[2], chosen_heatmap());
     Fl::flush();  // the viewer is on screen once its first drawing is sent
     const double seconds = since(start);
     // And the program's size at rest, its peak over the creation, and its
@@ -252,10 +252,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (mode == "script" && argc == 4) {  // temp.R for DATA, clustered or simple
-    lowval = "green";
-    highval = "red";
-    ping = jpg = 0;
-    return write_r_script(argv[2], std::strcmp(argv[3], "clustered") == 0).empty() ? 0 : 1;
+    const HeatmapChoice choice{"green", "red", std::strcmp(argv[3], "clustered") == 0,
+                               SaveFormat::tiff};
+    return write_r_script(argv[2], choice).empty() ? 0 : 1;
   }
   if (mode == "estimate" && argc == 5) {  // seconds and MB for ROWS by COLUMNS
     const RunEstimate e = estimate_run(std::atol(argv[2]), std::atol(argv[3]),

@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/options.h"
 #include "platform/exe_path.h"
 #include "viewer/viewer.h"
+
+Fl_Check_Browser* browser = nullptr;
+std::string f_name;
 
 std::string directory_of(const std::string& path) {
   const std::string::size_type sep = path.find_last_of("/\\");

@@ -4,7 +4,13 @@
 
 #include <string>
 
+class Fl_Check_Browser;
 class Fl_Widget;
+
+// The list, made by the main window, so that its callback can reach it.
+extern Fl_Check_Browser* browser;
+// Bare name of the list entry clicked last.
+extern std::string f_name;
 
 // Everything before the last "/" or "\" of `path`; the whole path when it
 // holds neither.

@@ -1,9 +1,8 @@
-// The Create New Heatmap command: choose a data file, write the R script,
-// run R on it and show the picture R made.
+// The Create New Heatmap command after the chooser: check the data file,
+// write the R script, run R on it and show the picture R made.
 #include "render/create.h"
 
 #include <FL/Fl.H>
-#include <FL/Fl_Native_File_Chooser.H>
 #include <FL/Fl_Window.H>
 
 #include <cctype>
@@ -12,7 +11,6 @@
 #include <cstdio>
 #include <optional>
 
-#include "app/options.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "render/estimate.h"
@@ -41,6 +39,7 @@ std::vector<Fl_Widget*> greyed;
 struct NextCreation {
   std::string data_path;
   size_t top_rows;
+  HeatmapChoice choice;
   Fl_Window* from;
 };
 std::optional<NextCreation> after_run;
@@ -62,22 +61,26 @@ void close_every_window() {
   while (Fl_Window* w = Fl::first_window()) w->hide();
 }
 
-// A way out pressed in a refusal or a progress window.
-void take_way_out(const std::string& data_path, size_t top_rows, Fl_Window* from) {
-  if (top_rows == 0) return create_without_clustering(data_path, from);
-  create_top_rows(data_path, top_rows, from);
+// The ways out of a refusal or a progress window, for `data_path` drawn
+// as `choice` asked.
+WayOut ways_out(const std::string& data_path, const HeatmapChoice& choice, Fl_Window* from) {
+  return [=](size_t top_rows) {
+    if (top_rows == 0) return create_without_clustering(data_path, choice, from);
+    create_top_rows(data_path, top_rows, choice, from);
+  };
 }
 
 // `too_big` offers the ways out of a table too big to cluster.
 void refuse(const std::string& data_path, const DataProblem& unfit, bool too_big = false,
-            const TableShape& shape = {}, Fl_Window* from = nullptr) {
+            const TableShape& shape = {}, const HeatmapChoice& choice = {},
+            Fl_Window* from = nullptr) {
   std::fprintf(stderr, "data file %s %s; %s\n", data_path.c_str(), unfit.what.c_str(),
                unfit.fix.c_str());
   Failure f{no_heat_map, data_path, "The data file " + unfit.what + ".", {}, sentence(unfit.fix)};
   if (too_big) {
     const bool rows = clustering_excess(shape, platform::memory().available, INFINITY).rows;
     f.extra = [=](int x, int y) {
-      return add_ways_out(x, y, data_path, shape, rows, from, take_way_out);
+      return add_ways_out(x, y, shape, rows, ways_out(data_path, choice, from));
     };
   }
   show_failure_window(f);
@@ -112,18 +115,22 @@ void close_after_run() {
   stop_running_command();
 }
 
-void create_without_clustering(const std::string& data_path, Fl_Window* from) {
+void create_without_clustering(const std::string& data_path, const HeatmapChoice& choice,
+                               Fl_Window* from) {
+  HeatmapChoice simple = choice;
+  simple.clustered = false;
   if (running) {
-    after_run = NextCreation{data_path, 0, from};
+    after_run = NextCreation{data_path, 0, simple, from};
     stop_running_command();
     return;
   }
-  create_heatmap(data_path, from, true);
+  create_heatmap(data_path, simple, from);
 }
 
-void create_top_rows(const std::string& data_path, size_t n, Fl_Window* from) {
+void create_top_rows(const std::string& data_path, size_t n, const HeatmapChoice& choice,
+                     Fl_Window* from) {
   if (running) {
-    after_run = NextCreation{data_path, n, from};
+    after_run = NextCreation{data_path, n, choice, from};
     stop_running_command();
     return;
   }
@@ -131,23 +138,25 @@ void create_top_rows(const std::string& data_path, size_t n, Fl_Window* from) {
   if (const DataProblem unfit = write_top_rows(data_path, n, &table)) {
     std::fprintf(stderr, "cannot write %s: %s; %s\n", table.c_str(), unfit.what.c_str(),
                  unfit.fix.c_str());
-    show_failure_window({no_heat_map, table,
-                         "The table of the most variable rows cannot be written: " +
-                             unfit.what + ".",
-                         {}, sentence(unfit.fix)});
+    show_failure_window(
+        {no_heat_map,
+         table,
+         "The table of the most variable rows cannot be written: " + unfit.what + ".",
+         {},
+         sentence(unfit.fix)});
     return;
   }
-  create_heatmap(table, from);
+  create_heatmap(table, choice, from);
 }
 
-void create_heatmap(const std::string& data_path, Fl_Window* from, bool without_clustering) {
+void create_heatmap(const std::string& data_path, const HeatmapChoice& choice, Fl_Window* from) {
   if (running) return;
-  const bool clustered = heatmap2 == 1 && !without_clustering;
+  const bool clustered = choice.clustered;
   TableShape shape;
   if (const DataProblem unfit = data_file_problem(data_path, clustered, &shape))
     return refuse(data_path, unfit);
   if (const DataProblem too_big = memory_problem(shape, clustered, platform::memory()))
-    return refuse(data_path, too_big, clustered, shape, from);
+    return refuse(data_path, too_big, clustered, shape, choice, from);
   // One run on a data file at a time, whichever window of the program asks.
   platform::FileLock lock(data_path);
   if (!lock.held() && lock.error() == 0) {
@@ -162,7 +171,7 @@ void create_heatmap(const std::string& data_path, Fl_Window* from, bool without_
     return;
   }
   long long room, need;
-  if (disk_short(data_path, &room, &need)) {
+  if (disk_short(data_path, choice.format, &room, &need)) {
     std::fprintf(stderr, "data file %s: its folder has %s free, and the pictures need about %s\n",
                  data_path.c_str(), memory_text(room).c_str(), memory_text(need).c_str());
     show_failure_window({no_heat_map,
@@ -173,7 +182,7 @@ void create_heatmap(const std::string& data_path, Fl_Window* from, bool without_
                          disk_full_hint});
     return;
   }
-  const std::string not_written = write_r_script(data_path, clustered);
+  const std::string not_written = write_r_script(data_path, choice);
   if (!not_written.empty()) {
     show_failure_window({no_heat_map,
                          data_path,
@@ -186,7 +195,7 @@ void create_heatmap(const std::string& data_path, Fl_Window* from, bool without_
   }
 
   const std::vector<KeptPicture> kept =
-      keep_pictures({saved_picture_path(data_path), display_path(data_path)});
+      keep_pictures({saved_picture_path(data_path, choice.format), display_path(data_path)});
   RunInfo info{data_path, shape, clustered,
                estimate_run(shape.rows, shape.columns, clustered).seconds};
   // A long clustered run offers the ways out, as a refusal does; the most
@@ -194,7 +203,7 @@ void create_heatmap(const std::string& data_path, Fl_Window* from, bool without_
   if (clustered && info.estimate_seconds > 60) {
     const bool rows = clustering_excess(shape, 0, 60).rows;
     info.extra = [=](int x, int y) {
-      return add_ways_out(x, y, data_path, shape, rows, from, take_way_out);
+      return add_ways_out(x, y, shape, rows, ways_out(data_path, choice, from));
     };
   }
   RunWatch watch;
@@ -230,16 +239,17 @@ void create_heatmap(const std::string& data_path, Fl_Window* from, bool without_
     // Stopped for a way out, which the user sees drawn next.
     if (next && run.stopped == Stopped::by_user) {
       lock.release();
-      if (next->top_rows == 0) return create_heatmap(next->data_path, next->from, true);
-      return create_top_rows(next->data_path, next->top_rows, next->from);
+      if (next->top_rows == 0) return create_heatmap(next->data_path, next->choice, next->from);
+      return create_top_rows(next->data_path, next->top_rows, next->choice, next->from);
     }
-    show_failure_window(r_failure(data_path, run));
+    show_failure_window(r_failure(data_path, choice.format, run));
     return;
   }
   // R's status does not say its pictures were finished: a full disk shows
   // only in the files. The display picture is checked as the viewer loads
   // it, decoded to its end.
-  const std::string saved = saved_picture_path(data_path), display = display_path(data_path);
+  const std::string saved = saved_picture_path(data_path, choice.format);
+  const std::string display = display_path(data_path);
   std::string bad = saved, why = saved == display ? "" : incomplete_picture(saved);
   FittedPicture picture;
   if (why.empty()) {
@@ -255,7 +265,7 @@ void create_heatmap(const std::string& data_path, Fl_Window* from, bool without_
               "R ended, but the picture " + bad + " it wrote is not whole: " + why + ".",
               {},
               {}};
-    if (disk_short(data_path)) f.hint = disk_full_hint;
+    if (disk_short(data_path, choice.format)) f.hint = disk_full_hint;
     show_failure_window(f);
     return;
   }
@@ -266,25 +276,4 @@ void create_heatmap(const std::string& data_path, Fl_Window* from, bool without_
   show_fitted_picture(display, picture);
   // The earlier pictures go once the new one is on the screen.
   Fl::add_timeout(1.0, remove_dropped, new std::vector<KeptPicture>(kept));
-}
-
-void Butt_CB(Fl_Widget* w, void*) {
-  Fl_Native_File_Chooser chooser;
-  chooser.type(Fl_Native_File_Chooser::BROWSE_FILE);
-  chooser.directory("./");
-  chooser.title("Open a data file");
-  switch (chooser.show()) {
-    case -1:
-      std::fprintf(stderr, "*** ERROR show() failed:%s\n", chooser.errmsg());
-      return;
-    case 1:
-      std::fprintf(stderr, "*** CANCEL\n");
-      return;
-    default:
-      break;
-  }
-  const char* chosen = chooser.filename();
-  if (chosen == nullptr) return;  // a chooser that reports a pick without a name
-  std::fprintf(stderr, "Filename was '%s'\n", chosen);
-  create_heatmap(chosen, w != nullptr ? w->window() : nullptr);
 }

@@ -7,6 +7,7 @@
 #include <FL/Fl_Window.H>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/memory.h"
 #include "render/estimate.h"
@@ -17,16 +18,13 @@ namespace {
 // Its label follows the count chosen beside it.
 class OfferButton : public Fl_Button {
  public:
-  OfferButton(int x, int y, const std::string& data_path, Fl_Window* from,
-              const std::vector<long>& counts, WayOut take)
-      : Fl_Button(x, y, 300, 28), data_path(data_path), from(from), counts(counts), take(take) {}
+  OfferButton(int x, int y, const std::vector<long>& counts, WayOut take)
+      : Fl_Button(x, y, 300, 28), counts(counts), take(std::move(take)) {}
   long chosen() const { return counts[static_cast<size_t>(choice->value())]; }
   void relabel() {
     copy_label(("Cluster the " + with_thousands(chosen()) + " most variable rows").c_str());
   }
 
-  const std::string data_path;
-  Fl_Window* const from;
   const std::vector<long> counts;
   const WayOut take;
   Fl_Choice* choice = nullptr;
@@ -37,35 +35,29 @@ void choice_callback(Fl_Widget*, void* button) { static_cast<OfferButton*>(butto
 void offer_callback(Fl_Widget* w, void*) {
   const auto* o = static_cast<OfferButton*>(w);
   o->window()->hide();
-  o->take(o->data_path, static_cast<size_t>(o->chosen()), o->from);
+  o->take(static_cast<size_t>(o->chosen()));
 }
 
 // "Draw it without clustering", which keeps the table it draws.
 class PlainButton : public Fl_Button {
  public:
-  PlainButton(int x, int y, const std::string& data_path, Fl_Window* from, WayOut take)
-      : Fl_Button(x, y, 220, 28, "Draw it without clustering"),
-        data_path(data_path),
-        from(from),
-        take(take) {}
-  const std::string data_path;
-  Fl_Window* const from;
+  PlainButton(int x, int y, WayOut take)
+      : Fl_Button(x, y, 220, 28, "Draw it without clustering"), take(std::move(take)) {}
   const WayOut take;
 };
 
 void plain_callback(Fl_Widget* w, void*) {
   const auto* b = static_cast<PlainButton*>(w);
   b->window()->hide();
-  b->take(b->data_path, 0, b->from);
+  b->take(0);
 }
 
 // "Cluster the N most variable rows" with a choice of N at (x, y), when
 // there is a count to offer; the height used.
-int add_top_rows_offer(int x, int y, const std::string& data_path, const TableShape& shape,
-                       Fl_Window* from, WayOut take) {
+int add_top_rows_offer(int x, int y, const TableShape& shape, const WayOut& take) {
   const std::vector<long> counts = offered_row_counts(shape, platform::memory().available);
   if (counts.empty()) return 0;
-  OfferButton* o = new OfferButton(x, y, data_path, from, counts, take);
+  OfferButton* o = new OfferButton(x, y, counts, take);
   o->callback(offer_callback);
   o->choice = new Fl_Choice(x + 310, y, 90, 28);
   for (long n : counts) o->choice->add(with_thousands(n).c_str());
@@ -89,10 +81,9 @@ std::vector<long> offered_row_counts(const TableShape& shape, long long availabl
   return counts;
 }
 
-int add_ways_out(int x, int y, const std::string& data_path, const TableShape& shape,
-                 bool rows_too_many, Fl_Window* from, WayOut take) {
-  int h = rows_too_many ? add_top_rows_offer(x, y, data_path, shape, from, take) : 0;
+int add_ways_out(int x, int y, const TableShape& shape, bool rows_too_many, const WayOut& take) {
+  int h = rows_too_many ? add_top_rows_offer(x, y, shape, take) : 0;
   if (h > 0) h += 10;
-  (new PlainButton(x, y + h, data_path, from, take))->callback(plain_callback);
+  (new PlainButton(x, y + h, take))->callback(plain_callback);
   return h + 28;
 }

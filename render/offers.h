@@ -3,12 +3,10 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <functional>
 #include <vector>
 
 #include "table/table.h"
-
-class Fl_Window;
 
 // The numbers of rows offered, smallest first: those of 500, 1,000, 2,000
 // and 5,000 below the table's that this machine clusters in about a minute
@@ -17,13 +15,12 @@ class Fl_Window;
 std::vector<long> offered_row_counts(const TableShape& shape, long long available);
 
 // What a way out does when pressed: draws the table of the `top_rows` most
-// variable rows of `data_path`, or (0) the table itself without clustering.
-using WayOut = void (*)(const std::string& data_path, size_t top_rows, Fl_Window* from);
+// variable rows, or (0) the table itself without clustering.
+using WayOut = std::function<void(size_t top_rows)>;
 
 // Adds the ways out at (x, y) to the group being built and returns the
 // height used: "Cluster the N most variable rows" with a choice of N when
 // the rows are too many (and there is a count to offer), and "Draw it
 // without clustering". Pressing one closes the window it lies in and calls
 // `take`.
-int add_ways_out(int x, int y, const std::string& data_path, const TableShape& shape,
-                 bool rows_too_many, Fl_Window* from, WayOut take);
+int add_ways_out(int x, int y, const TableShape& shape, bool rows_too_many, const WayOut& take);

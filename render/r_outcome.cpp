@@ -10,7 +10,6 @@
 
 #include "platform/process.h"
 #include "render/picture_check.h"
-#include "render/r_script.h"
 
 const char* const no_heat_map = "No heat map was made";
 
@@ -38,9 +37,9 @@ bool starts_with(const std::string& s, const char* prefix) { return s.rfind(pref
 
 }  // namespace
 
-bool disk_short(const std::string& data_path, long long* room, long long* need) {
+bool disk_short(const std::string& data_path, SaveFormat format, long long* room, long long* need) {
   const long long free = free_bytes_beside(data_path);
-  const long long wanted = pictures_bytes(saved_picture_path(data_path));
+  const long long wanted = pictures_bytes(saved_picture_path(data_path, format));
   if (room != nullptr) *room = free;
   if (need != nullptr) *need = wanted;
   return free >= 0 && free < wanted;
@@ -65,7 +64,7 @@ std::string r_run_problem(const ShellRun& run) {
   return "Rscript temp.R failed with status " + std::to_string(WEXITSTATUS(status)) + none;
 }
 
-Failure r_failure(const std::string& data_path, const ShellRun& run) {
+Failure r_failure(const std::string& data_path, SaveFormat format, const ShellRun& run) {
   Failure f{no_heat_map, data_path, {}, {}, {}};
   const int status = run.status, sig = platform::signal_of(status);
   if (run.stopped == Stopped::by_user) {
@@ -88,7 +87,7 @@ Failure r_failure(const std::string& data_path, const ShellRun& run) {
     f.hint = r_error_hint(run.err_tail);
   }
   // R's picture devices end it with little to say when the disk is full.
-  if (run.stopped == Stopped::no && disk_short(data_path)) {
+  if (run.stopped == Stopped::no && disk_short(data_path, format)) {
     if (f.r_lines.empty()) f.r_lines = r_error_lines(run.err_tail, 3);
     f.hint = disk_full_hint;
   }

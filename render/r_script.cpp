@@ -1,12 +1,11 @@
 // The R script `temp.R` that draws a heat map of a data file: its text,
-// formed from the data path, the kind and the option state, and the writing of it.
+// formed from the data path and the user's choice, and the writing of it.
 #include "render/r_script.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "app/options.h"
 #include "platform/files.h"
 
 namespace {
@@ -15,16 +14,31 @@ const char* const script_file = "temp.R";
 const char* const cran_mirror = "https://cloud.r-project.org";
 const char* const device_size = "(outfile , width=20, height=20, units=\"cm\", res=600)\n";
 
-std::string plot_line(bool clustered) {
-  const std::string ramp = "col = colorpanel (256, low=\"" + lowval + "\", high=\"" + highval +
-                           "\"), margins=c(15,15))\n";
-  if (clustered)
+std::string plot_line(const HeatmapChoice& choice) {
+  const std::string ramp = "col = colorpanel (256, low=\"" + choice.low + "\", high=\"" +
+                           choice.high + "\"), margins=c(15,15))\n";
+  if (choice.clustered)
     return "heatmap.2(genexp, trace=\"none\", dendrogram=\"both\", Rowv=TRUE, Colv=TRUE, " + ramp;
   return "heatmap(genexp, Rowv=NA, Colv=NA, " + ramp;
 }
 
-// PNG wins over JPEG; TIFF when neither box is checked.
-const char* saved_extension() { return ping == 1 ? ".png" : jpg == 1 ? ".jpg" : ".tif"; }
+// The extension and R's device of each save format.
+struct Saved {
+  const char* extension;
+  const char* device;
+};
+
+Saved saved_as(SaveFormat format) {
+  switch (format) {
+    case SaveFormat::png:
+      return {".png", "png"};
+    case SaveFormat::jpeg:
+      return {".jpg", "jpeg"};
+    case SaveFormat::tiff:
+      break;
+  }
+  return {".tif", "tiff"};
+}
 
 }  // namespace
 
@@ -38,15 +52,13 @@ std::string quote_for_r(const std::string& path) {
   return out;
 }
 
-std::string saved_picture_path(const std::string& data_path) {
-  return data_path + saved_extension();
+std::string saved_picture_path(const std::string& data_path, SaveFormat format) {
+  return data_path + saved_as(format).extension;
 }
 
-std::string r_script_text(const std::string& data_path, bool clustered) {
+std::string r_script_text(const std::string& data_path, const HeatmapChoice& choice) {
   const std::string p = quote_for_r(data_path);
-  const char* ext = saved_extension();
-  const char* device = ping == 1 ? "png" : jpg == 1 ? "jpeg" : "tiff";
-  const std::string plot = plot_line(clustered);
+  const std::string plot = plot_line(choice);
 
   std::string s;
   s += "Brindlewoodcraft <- function() {\n";
@@ -60,8 +72,9 @@ std::string r_script_text(const std::string& data_path, bool clustered) {
   s += "\", type=\"source\")\n";
   s += "require (gplots)\n";
   s += "row.names(genexp) <- names_genexp\n";
-  s += "outfile <- \"" + p + ext + "\"\n";
-  s += std::string(device) + device_size;
+  const Saved saved = saved_as(choice.format);
+  s += "outfile <- \"" + p + saved.extension + "\"\n";
+  s += std::string(saved.device) + device_size;
   s += plot;
   s += "outfile <- \"" + p + ".jpg\"\n";
   s += std::string("jpeg") + device_size;
@@ -73,8 +86,8 @@ std::string r_script_text(const std::string& data_path, bool clustered) {
   return s;
 }
 
-std::string write_r_script(const std::string& data_path, bool clustered) {
-  const std::string text = r_script_text(data_path, clustered);
+std::string write_r_script(const std::string& data_path, const HeatmapChoice& choice) {
+  const std::string text = r_script_text(data_path, choice);
   // A half-written or stale script must never reach R, nor may the script
   // be written through a link left at its name.
   const int err = platform::write_whole_file(script_file, text);

@@ -1,22 +1,33 @@
 // The R script `temp.R` that draws a heat map of a data file: its text,
-// formed from the data path, the kind and the option state, and the writing of it.
+// formed from the data path and the user's choice, and the writing of it.
 #pragma once
 
 #include <string>
+
+// The formats R saves a heat map in, beside the display JPEG.
+enum class SaveFormat { png, jpeg, tiff };
+
+// What the user chose for a heat map: the R colour names of the low and
+// high ends of the colour ramp, the kind (gplots' clustered heatmap.2, or
+// R's simple heatmap) and the save format.
+struct HeatmapChoice {
+  std::string low, high;
+  bool clustered;
+  SaveFormat format;
+};
 
 // The path made safe inside an R string literal: backslashes doubled and
 // double quotes escaped; every other byte is kept.
 std::string quote_for_r(const std::string& path);
 
-// The picture in the chosen save format that the script makes for
-// `data_path`: the path with ".png", ".jpg" or ".tif" added.
-std::string saved_picture_path(const std::string& data_path);
+// The picture in the save format that the script makes for `data_path`:
+// the path with ".png", ".jpg" or ".tif" added.
+std::string saved_picture_path(const std::string& data_path, SaveFormat format);
 
-// The whole script for `data_path`: a `clustered` heat map (gplots'
-// heatmap.2) or a simple one, in the colours and format of the option state.
-std::string r_script_text(const std::string& data_path, bool clustered);
+// The whole script for `data_path`, drawn and saved as `choice` says.
+std::string r_script_text(const std::string& data_path, const HeatmapChoice& choice);
 
 // Writes `temp.R` in the working directory. When it could not be written
 // completely, prints a diagnostic line naming the file and the reason, and
 // returns the reason; empty on success.
-std::string write_r_script(const std::string& data_path, bool clustered);
+std::string write_r_script(const std::string& data_path, const HeatmapChoice& choice);

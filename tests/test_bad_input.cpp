@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "app/options.h"
 #include "harness/gui.h"
 #include "render/create.h"
 
@@ -501,15 +500,14 @@ class InProcess : public ::testing::Test {
 };
 gui::XServer* InProcess::x = nullptr;
 
+// The program's start choice: clustered, green to red, saved as TIFF.
+const HeatmapChoice drawn{"green", "red", true, SaveFormat::tiff};
+
 // Tables as people export them, made by the programs that make them: each
 // is drawn, or refused with words that say what is wrong and what to do.
 TEST_F(InProcess, RealExportsAreDrawnOrExplainedInTheWindow) {
   gui::TempDir dir;
   gui::ScopedCwd cwd(dir.path());
-  lowval = "green";
-  highval = "red";
-  heatmap2 = 1;
-  ping = jpg = 0;
   const char* const make =
       "m <- matrix(c(1.5, 2, 3, 4, 5, 6.25, 7, 1, 9, 3, 2, 8), 4,"
       "  dimnames = list(c('g1', 'g2', 'g3', 'g4'), c('s1', 's2', 's3')));"
@@ -649,7 +647,7 @@ TEST_F(InProcess, RealExportsAreDrawnOrExplainedInTheWindow) {
     const std::string data = (dir.path() / c.file).string();
     const std::string before = gui::read_text(data);
     testing::internal::CaptureStderr();
-    create_heatmap(data);
+    create_heatmap(data, drawn);
     const std::string err = testing::internal::GetCapturedStderr();
     Fl_Window* shown = Fl::first_window();
     ASSERT_NE(shown, nullptr);
@@ -677,15 +675,12 @@ TEST_F(InProcess, NamesWithNewlinesDollarsAndNonUtf8Bytes) {
   gui::TempDir dir;
   gui::ScopedCwd cwd(dir.path());
   setenv("LC_ALL", "C.UTF-8", 1);  // R's locale, and so the check's
-  lowval = "green";
-  highval = "red";
-  heatmap2 = 1;
 
   for (const char* name : {"two\nlines.txt", "$(touch pwned).txt"}) {
     const gui::fs::path data = dir.path() / name;
     gui::write_text(data, good_table);
     testing::internal::CaptureStderr();
-    create_heatmap(data.string());
+    create_heatmap(data.string(), drawn);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(gui::picture_size(data.string() + ".jpg"), std::make_pair(4724, 4724)) << err;
     EXPECT_EQ(gui::read_text(data), good_table);
@@ -695,7 +690,7 @@ TEST_F(InProcess, NamesWithNewlinesDollarsAndNonUtf8Bytes) {
   const gui::fs::path latin1 = dir.path() / "caf\xe9.txt";
   gui::write_text(latin1, good_table);
   testing::internal::CaptureStderr();
-  create_heatmap(latin1.string());
+  create_heatmap(latin1.string(), drawn);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("not valid UTF-8"), std::string::npos);
   EXPECT_FALSE(gui::fs::exists(latin1.string() + ".jpg"));  // R was not run
   EXPECT_EQ(gui::read_text(latin1), good_table);

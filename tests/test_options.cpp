@@ -1,10 +1,21 @@
-// Option state: the rules by which the option callbacks set the choices.
-// Driven directly; the window test checks the same rules through the mouse.
+// Option state: the rules by which the option callbacks set the choices,
+// the start choices and the choice a command draws by. Driven directly; the
+// window test checks the same rules through the mouse.
 #include <gtest/gtest.h>
 
 #include "app/options.h"
 
 namespace {
+
+// First, before any test changes the state.
+TEST(ChosenHeatmap, StartsGreenToRedClusteredAsTiff) {
+  const HeatmapChoice at_start = chosen_heatmap();
+  EXPECT_EQ(at_start.low, "green");
+  EXPECT_EQ(at_start.high, "red");
+  EXPECT_TRUE(at_start.clustered);
+  EXPECT_EQ(at_start.format, SaveFormat::tiff);
+  EXPECT_EQ(heatmap, 0);
+}
 
 struct KindCase {
   const char* name;
@@ -61,6 +72,35 @@ TEST(ColourCallbacks, StoreLowerCaseRColourNames) {
     c.callback(nullptr, nullptr);
     EXPECT_EQ(*c.target, c.colour);
     EXPECT_EQ(c.target == &lowval ? highval : lowval, "none") << c.colour;
+  }
+}
+
+TEST(ChosenHeatmap, FollowsTheFlagsByTheirPrecedence) {
+  const SaveFormat png = SaveFormat::png, jpeg = SaveFormat::jpeg, tiff = SaveFormat::tiff;
+  const struct {
+    const char* name;
+    int heatmap, heatmap2, ping, jpg;
+    bool clustered;
+    SaveFormat format;
+  } cases[] = {
+      {"defaults", 0, 1, 0, 0, true, tiff},
+      {"PNG wins over JPEG", 0, 1, 1, 1, true, png},
+      {"JPEG", 0, 1, 0, 1, true, jpeg},
+      {"simple when neither kind", 0, 0, 0, 0, false, tiff},
+      {"simple kind, PNG", 1, 0, 1, 0, false, png},
+      {"heatmap is not read", 1, 1, 0, 0, true, tiff},
+  };
+  for (const auto& c : cases) {
+    heatmap = c.heatmap;
+    heatmap2 = c.heatmap2;
+    ping = c.ping;
+    jpg = c.jpg;
+    lowval = "purple";
+    highval = "orange";
+    const HeatmapChoice choice = chosen_heatmap();
+    EXPECT_EQ(choice.clustered, c.clustered) << c.name;
+    EXPECT_EQ(choice.format, c.format) << c.name;
+    EXPECT_EQ(choice.low + " " + choice.high, "purple orange") << c.name;
   }
 }
 

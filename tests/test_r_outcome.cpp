@@ -38,7 +38,8 @@ TEST(RRunProblem, TellsAMissingToolFromAFailedOneAndAStopFromAFailure) {
        "could not wait for R: No child processes (Rscript temp.R); no new heat map was made"},
   };
   for (const auto& c : cases) EXPECT_EQ(r_run_problem(c.run), c.line) << c.run.status;
-  EXPECT_NE(r_failure("d.txt", ended(W_EXITCODE(137, 0))).hint.find("run out of memory"),
+  EXPECT_NE(r_failure("d.txt", SaveFormat::tiff, ended(W_EXITCODE(137, 0)))
+                .hint.find("run out of memory"),
             std::string::npos);
 }
 

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-#include "app/options.h"
 #include "harness/support.h"
 #include "render/r_script.h"
 
@@ -50,52 +49,79 @@ const char* const simple_purple_orange =
     "margins=c(15,15))";
 
 TEST(RScriptText, MatchesTheFixedScriptForEveryChoice) {
+  const SaveFormat png = SaveFormat::png, jpeg = SaveFormat::jpeg, tiff = SaveFormat::tiff;
   const struct {
     const char* name;
-    int heatmap, heatmap2, ping, jpg;
-    const char *low, *high, *path, *quoted, *ext, *device, *plot;
+    HeatmapChoice choice;
+    const char *path, *quoted, *ext, *device, *plot;
   } cases[] = {
-      {"defaults", 0, 1, 0, 0, "green", "red", "/data/expr.txt", "/data/expr.txt", ".tif", "tiff",
+      {"defaults",
+       {"green", "red", true, tiff},
+       "/data/expr.txt",
+       "/data/expr.txt",
+       ".tif",
+       "tiff",
        advanced_green_red},
-      {"PNG wins over JPEG", 0, 1, 1, 1, "green", "red", "/d/x", "/d/x", ".png", "png",
-       advanced_green_red},
-      {"JPEG", 0, 1, 0, 1, "green", "red", "/d/x", "/d/x", ".jpg", "jpeg", advanced_green_red},
-      {"simple when neither kind", 0, 0, 0, 0, "blue", "yellow", "/d/x", "/d/x", ".tif", "tiff",
+      {"PNG", {"green", "red", true, png}, "/d/x", "/d/x", ".png", "png", advanced_green_red},
+      {"JPEG", {"green", "red", true, jpeg}, "/d/x", "/d/x", ".jpg", "jpeg", advanced_green_red},
+      {"simple",
+       {"blue", "yellow", false, tiff},
+       "/d/x",
+       "/d/x",
+       ".tif",
+       "tiff",
        simple_blue_yellow},
-      {"simple kind, PNG", 1, 0, 1, 0, "purple", "orange", "/d/x", "/d/x", ".png", "png",
+      {"simple kind, PNG",
+       {"purple", "orange", false, png},
+       "/d/x",
+       "/d/x",
+       ".png",
+       "png",
        simple_purple_orange},
-      {"backslashes doubled", 0, 1, 0, 0, "green", "red", "C:\\data\\x.txt", "C:\\\\data\\\\x.txt",
-       ".tif", "tiff", advanced_green_red},
-      {"double quote escaped", 0, 1, 0, 0, "green", "red", "/d/a\"b.txt", "/d/a\\\"b.txt", ".tif",
-       "tiff", advanced_green_red},
-      {"escaped quote not rescanned", 0, 1, 0, 0, "green", "red", "/d/\\\"", "/d/\\\\\\\"", ".tif",
-       "tiff", advanced_green_red},
-      {"space and newline kept", 0, 1, 0, 0, "green", "red", "/d/my data\nx.txt",
-       "/d/my data\nx.txt", ".tif", "tiff", advanced_green_red},
+      {"backslashes doubled",
+       {"green", "red", true, tiff},
+       "C:\\data\\x.txt",
+       "C:\\\\data\\\\x.txt",
+       ".tif",
+       "tiff",
+       advanced_green_red},
+      {"double quote escaped",
+       {"green", "red", true, tiff},
+       "/d/a\"b.txt",
+       "/d/a\\\"b.txt",
+       ".tif",
+       "tiff",
+       advanced_green_red},
+      {"escaped quote not rescanned",
+       {"green", "red", true, tiff},
+       "/d/\\\"",
+       "/d/\\\\\\\"",
+       ".tif",
+       "tiff",
+       advanced_green_red},
+      {"space and newline kept",
+       {"green", "red", true, tiff},
+       "/d/my data\nx.txt",
+       "/d/my data\nx.txt",
+       ".tif",
+       "tiff",
+       advanced_green_red},
   };
   for (const auto& c : cases) {
-    heatmap = c.heatmap;
-    heatmap2 = c.heatmap2;
-    ping = c.ping;
-    jpg = c.jpg;
-    lowval = c.low;
-    highval = c.high;
     std::string expected = fill(fill(fill(golden, "@PLOT", c.plot), "@D", c.device), "@E", c.ext);
     expected = fill(expected, "@P", c.quoted);
-    EXPECT_EQ(r_script_text(c.path, heatmap2 == 1), expected) << c.name;
+    EXPECT_EQ(r_script_text(c.path, c.choice), expected) << c.name;
+    EXPECT_EQ(saved_picture_path(c.path, c.choice.format), c.path + std::string(c.ext)) << c.name;
   }
 }
 
 TEST(WriteRScript, WritesTempRInTheWorkingDirectory) {
   gui::TempDir dir;
   gui::ScopedCwd cwd(dir.path());
-  heatmap2 = 1;
-  ping = jpg = 0;
-  lowval = "green";
-  highval = "red";
+  const HeatmapChoice choice{"green", "red", true, SaveFormat::tiff};
   gui::write_text("temp.R", "an older, longer script that must not survive in part\n\n\n\n\n");
-  ASSERT_EQ(write_r_script("/data/expr.txt", true), "");
-  EXPECT_EQ(gui::read_text("temp.R"), r_script_text("/data/expr.txt", true));
+  ASSERT_EQ(write_r_script("/data/expr.txt", choice), "");
+  EXPECT_EQ(gui::read_text("temp.R"), r_script_text("/data/expr.txt", choice));
 }
 
 TEST(WriteRScript, ReportsAScriptThatCannotBeWritten) {
@@ -103,7 +129,8 @@ TEST(WriteRScript, ReportsAScriptThatCannotBeWritten) {
   gui::ScopedCwd cwd(dir.path());
   gui::fs::create_directory("temp.R");  // denies the write even to root
   testing::internal::CaptureStderr();
-  EXPECT_EQ(write_r_script("/data/expr.txt", true), "Is a directory");
+  EXPECT_EQ(write_r_script("/data/expr.txt", {"green", "red", true, SaveFormat::tiff}),
+            "Is a directory");
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(err, "cannot write temp.R: Is a directory\n");
 }
@@ -116,12 +143,7 @@ TEST(WriteRScript, AwkwardPathsReachRIntact) {
   const std::string name = "odd \"name\" \\ $(touch pwned); `touch pwned2`\nline two.txt";
   const gui::fs::path data = dir.path() / name;
   gui::write_text(data, "gene s1 s2 s3\ng1 1 2 3\ng2 3 1 2\ng3 2 2 1\n");
-  heatmap2 = 0;
-  ping = 1;
-  jpg = 0;
-  lowval = "blue";
-  highval = "yellow";
-  ASSERT_EQ(write_r_script(data.string(), false), "");
+  ASSERT_EQ(write_r_script(data.string(), {"blue", "yellow", false, SaveFormat::png}), "");
   ASSERT_EQ(std::system("Rscript temp.R > /dev/null 2>&1"), 0);
   EXPECT_EQ(gui::picture_size(data.string() + ".png"), std::make_pair(4724, 4724));
   EXPECT_EQ(gui::picture_size(data.string() + ".jpg"), std::make_pair(4724, 4724));
