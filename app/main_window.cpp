@@ -18,9 +18,9 @@
 #include <cstdio>
 
 #include "app/options.h"
+#include "create/create.h"
 #include "existing/existing.h"
 #include "info/info.h"
-#include "render/create.h"
 
 // One colour of a Low Value or High Value group; radio, so that exactly
 // one colour per group is set: at the start, the group's `current` one,

@@ -24,7 +24,7 @@
 
 #include "app/main_window.h"
 #include "app/options.h"
-#include "render/create.h"
+#include "create/create.h"
 #include "render/estimate.h"
 #include "render/r_run.h"
 #include "render/r_script.h"

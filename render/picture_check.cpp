@@ -26,7 +26,7 @@ class Bytes {
     if (in_) size_ = static_cast<uint64_t>(in_.seekg(0, std::ios::end).tellg());
   }
   uint64_t size() const { return size_; }
-  bool starts_with(const std::string& magic) { return text(0, magic.size()) == magic; }
+  bool opens_with(const std::string& magic) { return text(0, magic.size()) == magic; }
   std::string text(uint64_t at, size_t n) {
     if (at + n > size_) return {};
     std::string t(n, '\0');
@@ -53,7 +53,7 @@ class Bytes {
 
 // PNG: its chunks, each length, type, data and CRC, up to IEND.
 std::string incomplete_png(Bytes& b) {
-  if (!b.starts_with("\x89PNG\r\n\x1a\n")) return "it is not a PNG picture";
+  if (!b.opens_with("\x89PNG\r\n\x1a\n")) return "it is not a PNG picture";
   uint64_t length;
   for (uint64_t at = 8; b.number(at, 4, &length); at += 12 + length)
     if (b.text(at + 4, 4) == "IEND") return {};
@@ -63,8 +63,8 @@ std::string incomplete_png(Bytes& b) {
 // TIFF: the first directory, and its strips' offsets and byte counts, all
 // within the file.
 std::string incomplete_tiff(Bytes& b) {
-  b.little = b.starts_with(std::string("II*\0", 4));
-  if (!b.little && !b.starts_with(std::string("MM\0*", 4))) return "it is not a TIFF picture";
+  b.little = b.opens_with(std::string("II*\0", 4));
+  if (!b.little && !b.opens_with(std::string("MM\0*", 4))) return "it is not a TIFF picture";
   const std::string cut = "it is cut short (its strips or directory lie past its end)";
   uint64_t ifd, entries;
   if (!b.number(4, 4, &ifd) || ifd == 0 || !b.number(ifd, 2, &entries)) return cut;

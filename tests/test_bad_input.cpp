@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "create/create.h"
 #include "harness/gui.h"
-#include "render/create.h"
 
 // Last: the toolkit's X11 headers define macros that clash with the test
 // framework's names.

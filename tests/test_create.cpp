@@ -4,8 +4,8 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include "create/create.h"
 #include "harness/gui.h"
-#include "render/create.h"
 
 namespace {
 

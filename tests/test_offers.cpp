@@ -4,8 +4,8 @@
 
 #include <sstream>
 
+#include "create/offers.h"
 #include "harness/gui.h"
-#include "render/offers.h"
 
 namespace {
 

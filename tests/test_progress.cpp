@@ -4,8 +4,8 @@
 
 #include <set>
 
+#include "create/progress.h"
 #include "harness/gui.h"
-#include "render/progress.h"
 
 namespace {
 

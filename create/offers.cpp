@@ -1,6 +1,6 @@
 // The ways out of a table too big to cluster: a button that draws it
 // without clustering, and one that draws its N most variable rows.
-#include "render/offers.h"
+#include "create/offers.h"
 
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Choice.H>

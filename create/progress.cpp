@@ -1,6 +1,6 @@
 // The small window that shows a long run of R: the data file, the size and
 // kind of its heat map, the time so far against the estimate, and Cancel.
-#include "render/progress.h"
+#include "create/progress.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>

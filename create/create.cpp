@@ -1,6 +1,6 @@
 // The Create New Heatmap command after the chooser: check the data file,
 // write the R script, run R on it and show the picture R made.
-#include "render/create.h"
+#include "create/create.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
@@ -11,13 +11,13 @@
 #include <cstdio>
 #include <optional>
 
+#include "create/offers.h"
+#include "create/progress.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "render/estimate.h"
 #include "render/keep.h"
-#include "render/offers.h"
 #include "render/picture_check.h"
-#include "render/progress.h"
 #include "render/r_outcome.h"
 #include "render/r_script.h"
 #include "table/data_check.h"
