@@ -9,7 +9,9 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "create/offers.h"
 #include "create/progress.h"
@@ -61,28 +63,26 @@ void close_every_window() {
   while (Fl_Window* w = Fl::first_window()) w->hide();
 }
 
-// The ways out of a refusal or a progress window, for `data_path` drawn
-// as `choice` asked.
-WayOut ways_out(const std::string& data_path, const HeatmapChoice& choice, Fl_Window* from) {
-  return [=](size_t top_rows) {
+// The ways out of a table too big to cluster, as the controls of a refusal
+// or a progress window: for `data_path` drawn as `choice` asked, and the
+// most variable rows offered when it is the rows that are too many.
+std::function<int(int, int)> ways_out(const std::string& data_path, const TableShape& shape,
+                                      bool rows_too_many, const HeatmapChoice& choice,
+                                      Fl_Window* from) {
+  const WayOut take = [=](size_t top_rows) {
     if (top_rows == 0) return create_without_clustering(data_path, choice, from);
     create_top_rows(data_path, top_rows, choice, from);
   };
+  return [=](int x, int y) { return add_ways_out(x, y, shape, rows_too_many, take); };
 }
 
-// `too_big` offers the ways out of a table too big to cluster.
-void refuse(const std::string& data_path, const DataProblem& unfit, bool too_big = false,
-            const TableShape& shape = {}, const HeatmapChoice& choice = {},
-            Fl_Window* from = nullptr) {
+// `extra`: controls below the message, as the ways out.
+void refuse(const std::string& data_path, const DataProblem& unfit,
+            std::function<int(int, int)> extra = nullptr) {
   std::fprintf(stderr, "data file %s %s; %s\n", data_path.c_str(), unfit.what.c_str(),
                unfit.fix.c_str());
   Failure f{no_heat_map, data_path, "The data file " + unfit.what + ".", {}, sentence(unfit.fix)};
-  if (too_big) {
-    const bool rows = clustering_excess(shape, platform::memory().available, INFINITY).rows;
-    f.extra = [=](int x, int y) {
-      return add_ways_out(x, y, shape, rows, ways_out(data_path, choice, from));
-    };
-  }
+  f.extra = std::move(extra);
   show_failure_window(f);
 }
 
@@ -155,8 +155,14 @@ void create_heatmap(const std::string& data_path, const HeatmapChoice& choice, F
   TableShape shape;
   if (const DataProblem unfit = data_file_problem(data_path, clustered, &shape))
     return refuse(data_path, unfit);
-  if (const DataProblem too_big = memory_problem(shape, clustered, platform::memory()))
-    return refuse(data_path, too_big, clustered, shape, choice, from);
+  const platform::Memory memory = platform::memory();
+  if (const DataProblem too_big = memory_problem(shape, clustered, memory)) {
+    if (!clustered) return refuse(data_path, too_big);
+    // The rows are offered fewer when it is they that are too many, as the
+    // refusal says.
+    const bool rows = clustering_excess(shape, memory.available, INFINITY).rows;
+    return refuse(data_path, too_big, ways_out(data_path, shape, rows, choice, from));
+  }
   // One run on a data file at a time, whichever window of the program asks.
   platform::FileLock lock(data_path);
   if (!lock.held() && lock.error() == 0) {
@@ -194,18 +200,15 @@ void create_heatmap(const std::string& data_path, const HeatmapChoice& choice, F
     return;
   }
 
-  const std::vector<KeptPicture> kept =
-      keep_pictures({saved_picture_path(data_path, choice.format), display_path(data_path)});
+  const std::string saved = saved_picture_path(data_path, choice.format);
+  const std::string display = display_path(data_path);
+  const std::vector<KeptPicture> kept = keep_pictures({saved, display});
   RunInfo info{data_path, shape, clustered,
                estimate_run(shape.rows, shape.columns, clustered).seconds};
   // A long clustered run offers the ways out, as a refusal does; the most
   // variable rows when it is the rows that make it long.
-  if (clustered && info.estimate_seconds > 60) {
-    const bool rows = clustering_excess(shape, 0, 60).rows;
-    info.extra = [=](int x, int y) {
-      return add_ways_out(x, y, shape, rows, ways_out(data_path, choice, from));
-    };
-  }
+  if (clustered && info.estimate_seconds > 60)
+    info.extra = ways_out(data_path, shape, clustering_excess(shape, 0, 60).rows, choice, from);
   RunWatch watch;
   bool shown = false;
   watch.tick = [&](double elapsed) {
@@ -248,8 +251,6 @@ void create_heatmap(const std::string& data_path, const HeatmapChoice& choice, F
   // R's status does not say its pictures were finished: a full disk shows
   // only in the files. The display picture is checked as the viewer loads
   // it, decoded to its end.
-  const std::string saved = saved_picture_path(data_path, choice.format);
-  const std::string display = display_path(data_path);
   std::string bad = saved, why = saved == display ? "" : incomplete_picture(saved);
   FittedPicture picture;
   if (why.empty()) {

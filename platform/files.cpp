@@ -15,15 +15,15 @@ namespace platform {
 
 namespace {
 
-std::string hidden_beside(const std::string& path, const char* suffix) {
+const char* const lock_suffix = ".heatmap-lock";
+
+}  // namespace
+
+std::string hidden_beside(const std::string& path, const std::string& suffix) {
   const size_t slash = path.find_last_of('/');
   const size_t name = slash == std::string::npos ? 0 : slash + 1;
   return path.substr(0, name) + "." + path.substr(name) + suffix;
 }
-
-const char* const lock_suffix = ".heatmap-lock";
-
-}  // namespace
 
 std::string partial_name(const std::string& path) { return hidden_beside(path, ".partial"); }
 

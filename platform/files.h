@@ -12,6 +12,10 @@ namespace platform {
 // of the step that failed, the hidden file then removed.
 int write_whole_file(const std::string& path, const std::string& text);
 
+// A hidden name beside `path`: "/d/x.txt" and ".partial" give
+// "/d/.x.txt.partial".
+std::string hidden_beside(const std::string& path, const std::string& suffix);
+
 // The hidden name beside `path` for a file being written: "/d/x.txt" gives
 // "/d/.x.txt.partial".
 std::string partial_name(const std::string& path);

@@ -32,12 +32,10 @@ bool something_at(const std::string& path) {
 }  // namespace
 
 std::string hidden_name(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string name = path.substr(dir.size());
-  const size_t dot = name.find_last_of('.');
-  if (dot == std::string::npos || dot == 0) return dir + "." + name + ".kept";
-  return dir + "." + name.substr(0, dot) + ".kept-" + name.substr(dot + 1);
+  const size_t name = path.find_last_of('/') + 1;  // 0 when there is no folder
+  const size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || dot <= name) return platform::hidden_beside(path, ".kept");
+  return platform::hidden_beside(path.substr(0, dot), ".kept-" + path.substr(dot + 1));
 }
 
 std::vector<KeptPicture> keep_pictures(const std::vector<std::string>& paths) {

@@ -24,11 +24,9 @@ using Clock = std::chrono::steady_clock;
 const size_t tail_limit = 16 * 1024;
 const double grace_seconds = 2.0;  // between TERM and KILL
 
-// The shell being waited for (0 between runs), a stop asked for meanwhile,
-// and the pipe on which the signal handlers wake the event loop.
+// The shell being waited for (0 between runs), and a stop asked for meanwhile.
 pid_t running_shell = 0;
 Stopped stop_asked = Stopped::no;
-int wake_pipe[2] = {-1, -1};
 
 // Writes `n` bytes to standard error as far as it takes them without
 // waiting: a closed, full or unread standard error must not hold the
@@ -159,6 +157,7 @@ ShellRun run_passing_stderr(const std::string& command, const RunWatch& watch) {
     run.not_run = std::string("could not make a pipe: ") + std::strerror(errno);
     return run;
   }
+  int wake_pipe[2];  // on which the signal handlers wake the event loop
   if (pipe(wake_pipe) != 0) {
     run.not_run = std::string("could not make a pipe: ") + std::strerror(errno);
     close(err_pipe[0]);
