@@ -12,29 +12,29 @@ namespace {
 // Seconds for one element of a distance between two rows of `length`
 // values: more once two rows no longer fit in the processor's first cache.
 double per_element(double length) {
-  const double fitting = 1.6e-9, at_1000 = 3e-9, beyond = 11e-9;
-  if (length <= 500) return fitting;
-  if (length <= 1000) return fitting + (at_1000 - fitting) * (length - 500) / 500;
-  if (length <= 1500) return at_1000 + (beyond - at_1000) * (length - 1000) / 500;
+  const double fitting = 1.8e-9, beyond = 4.5e-9;
+  if (length <= 800) return fitting;
+  if (length <= 2000) return fitting + (beyond - fitting) * (length - 800) / 1200;
   return beyond;
 }
 
 }  // namespace
 
 RunEstimate estimate_run(long rows, long columns, bool clustered) {
-  // Fitted to Rscript temp.R on tables from 50 by 10,000 to 20,000 by 24
-  // (see the estimate's test). R's peak grows in steps, so the memory
-  // follows the upper ones. The script draws the heat map twice, labels
-  // and all.
+  // Fitted to Rscript temp.R on tables from 30 by 30 to 20,000 by 24,
+  // 100 by 8,000 and 2,000 by 10,000 (see the estimate's test). R's peak
+  // grows in steps, so the memory follows the upper ones. The script draws
+  // the heat map twice, labels and all; a column's label costs more than a
+  // row's.
   const double n = static_cast<double>(rows), m = static_cast<double>(columns);
   const double cells = n * m, squares = n * n + m * m;
-  const double drawing = 1.0 + 1.5e-6 * cells;
-  if (!clustered) return {static_cast<long long>(320e6 + 66 * cells), drawing + 3e-5 * (n + m)};
+  const double drawing = 0.6 + 1.2e-6 * cells + 2e-5 * n + 8e-5 * m;
+  if (!clustered) return {static_cast<long long>(320e6 + 66 * cells), drawing};
   // dist() of the rows and of the columns, each pair over the other side;
   // hclust() and the distances' memory grow with the square of each side.
   const double distances = n * n / 2 * m * per_element(m) + m * m / 2 * n * per_element(n);
   return {static_cast<long long>(320e6 + 90 * cells + 17.5 * squares),
-          drawing + 1.6 * distances + 1.8e-7 * squares + 0.9e-3 * (n + m)};
+          drawing + 1.6 * distances + 1.4e-7 * squares + 1.2e-3 * (n + m)};
 }
 
 Excess clustering_excess(const TableShape& shape, long long bytes, double seconds) {

@@ -9,24 +9,30 @@
 namespace {
 
 TEST(EstimateRun, FollowsWhatRTookAndNeverFallsShortOfItsMemory) {
-  // Rscript temp.R on tables of many shapes: seconds and peak GB (the last
-  // three measured in an earlier round).
+  // Rscript temp.R on tables of many shapes, on one machine: seconds and
+  // peak GB (the median of two runs where there were two).
   const struct {
     long rows, columns;
     bool clustered;
     double seconds, gb;
   } measured[] = {
-      {1000, 24, true, 2.18, 0.288},    {5000, 24, true, 10.56, 0.747},
-      {10000, 24, true, 30.3, 1.776},   {20000, 24, true, 104.9, 6.333},
-      {50, 2000, true, 4.27, 0.339},    {50, 5000, true, 12.72, 0.605},
-      {50, 10000, true, 35.13, 1.805},  {200, 5000, true, 21.43, 0.749},
-      {500, 3000, true, 19.6, 0.558},   {1000, 1000, true, 8.68, 0.384},
-      {2000, 2000, true, 161.1, 0.757}, {3000, 500, true, 18.77, 0.555},
-      {5000, 200, true, 20.29, 0.775},  {20000, 24, false, 1.89, 0.322},
-      {60000, 24, false, 4.16, 0.377},  {50, 10000, false, 2.44, 0.352},
-      {2000, 2000, false, 7.15, 0.581}, {2000, 10000, false, 31.16, 1.629},
-      {4000, 24, true, 11.2, 0.426},    {6000, 24, true, 16.7, 0.912},
-      {8000, 24, true, 27.1, 1.128},
+      {30, 30, true, 0.7, 0.264},        {300, 300, true, 1.4, 0.275},
+      {800, 800, true, 4.6, 0.336},      {1000, 1000, true, 7.5, 0.385},
+      {1200, 1200, true, 12.4, 0.434},   {1500, 1500, true, 25.6, 0.503},
+      {2000, 2000, true, 62.1, 0.757},   {1000, 24, true, 2.3, 0.289},
+      {4000, 24, true, 7.6, 0.589},      {5000, 24, true, 10.9, 0.747},
+      {8000, 24, true, 19.7, 1.168},     {10000, 24, true, 25.6, 1.776},
+      {15000, 24, true, 58.2, 3.542},    {20000, 24, true, 113.1, 6.332},
+      {50, 2000, true, 3.8, 0.339},      {50, 5000, true, 11.4, 0.605},
+      {50, 10000, true, 36.4, 1.805},    {100, 2000, true, 4.3, 0.353},
+      {2000, 100, true, 3.7, 0.345},     {100, 8000, true, 32.2, 1.383},
+      {200, 5000, true, 18.5, 0.749},    {5000, 200, true, 20.4, 0.775},
+      {500, 3000, true, 18.8, 0.564},    {3000, 500, true, 21.3, 0.554},
+      {30, 30, false, 0.6, 0.261},       {1000, 1000, false, 1.9, 0.342},
+      {2000, 2000, false, 5.7, 0.581},   {20000, 24, false, 1.6, 0.322},
+      {60000, 24, false, 3.5, 0.371},    {50, 10000, false, 1.9, 0.352},
+      {100, 8000, false, 2.4, 0.343},    {8000, 100, false, 1.7, 0.332},
+      {2000, 10000, false, 25.2, 1.629},
   };
   for (const auto& m : measured) {
     SCOPED_TRACE(std::to_string(m.rows) + " x " + std::to_string(m.columns) +
@@ -56,7 +62,7 @@ TEST(ClusteringExcess, NamesTheSideThatIsTooLong) {
   }
   // Within a minute: a wide table's rows do not make it long.
   EXPECT_FALSE(clustering_excess({50, 10000}, 0, 60).rows);
-  EXPECT_TRUE(clustering_excess({15000, 24}, 0, 60).rows);
+  EXPECT_TRUE(clustering_excess({20000, 24}, 0, 60).rows);
 }
 
 TEST(MemoryProblem, RefusesWhatTheFreeMemoryCannotHold) {
@@ -109,10 +115,9 @@ TEST(EstimateTexts, SayTimeMemoryAndCountsPlainly) {
   const struct {
     double seconds;
     const char* text;
-  } durations[] = {{2, "a few seconds"},       {34, "about 30 seconds"},
-                   {56, "about 1 minute"},     {80, "about 1.5 minutes"},
-                   {125, "about 2 minutes"},
-                   {1080, "about 18 minutes"}, {3 * 3600, "about 3 hours"}};
+  } durations[] = {{2, "a few seconds"},       {34, "about 30 seconds"}, {56, "about 1 minute"},
+                   {80, "about 1.5 minutes"},  {125, "about 2 minutes"}, {1080, "about 18 minutes"},
+                   {3 * 3600, "about 3 hours"}};
   for (const auto& d : durations) EXPECT_EQ(about_duration(d.seconds), d.text) << d.seconds;
   EXPECT_EQ(memory_text(849'500'000), "850 MB");
   EXPECT_EQ(memory_text(6'310'000'000LL), "6.3 GB");

@@ -109,9 +109,9 @@ TEST_F(WayOut, AWideTableIsRefusedAndDrawnWithoutClusteringInOneClick) {
   EXPECT_NE(gui::read_text(dir.path() / "temp.R").find("heatmap.2(genexp"), std::string::npos);
 }
 
-// 15,000 rows fit in memory but would take R over a minute to cluster.
+// 20,000 rows fit in memory but would take R over a minute to cluster.
 TEST_F(WayOut, TheProgressWindowOffersItAndStopsTheLongRunFirst) {
-  start(15000);
+  start(20000);
   gui::click(main, 130, 113);
   gui::choose_file("genome.txt");
   const gui::Window progress = gui::wait_window("Drawing the heat map", seconds(10));
@@ -122,7 +122,7 @@ TEST_F(WayOut, TheProgressWindowOffersItAndStopsTheLongRunFirst) {
   gui::sh("xdotool mousemove --window " + progress.id + " 360 118 sleep 0.2 click 1 sleep 0.3");
   gui::click(progress, 170, 139);
   EXPECT_TRUE(program->wait_err("Rscript temp.R was stopped at the user's request", seconds(5)));
-  EXPECT_TRUE(program->wait_err("holds the 1000 most variable of the 15000 rows", seconds(10)))
+  EXPECT_TRUE(program->wait_err("holds the 1000 most variable of the 20000 rows", seconds(10)))
       << program->err();
   expect_drawn(dir.path() / "genome.txt.top1000.txt", 1000);
 }
