@@ -26,8 +26,8 @@
 #include "app/options.h"
 #include "create/create.h"
 #include "render/estimate.h"
-#include "render/r_run.h"
 #include "render/r_script.h"
+#include "table/data_check.h"
 #include "table/top_rows.h"
 #include "viewer/jpeg.h"
 #include "viewer/picture.h"
@@ -185,12 +185,19 @@ struct CancelTimes {
   Clock::time_point start, shown, cancelled;
 };
 
+// Cancel pressed, as its button's callback.
+void press_cancel(Fl_Window* w) {
+  for (int i = 0; i < w->children(); ++i)
+    if (w->child(i)->label() != nullptr && std::strcmp(w->child(i)->label(), "Cancel") == 0)
+      w->child(i)->do_callback();
+}
+
 void watch_for_progress(void* data) {
   auto* t = static_cast<CancelTimes*>(data);
   for (Fl_Window* w = Fl::first_window(); w != nullptr; w = Fl::next_window(w))
     if (w->label() != nullptr && std::strcmp(w->label(), "Drawing the heat map") == 0) {
       t->shown = t->cancelled = Clock::now();
-      stop_running_command();
+      press_cancel(w);
       return;
     }
   Fl::repeat_timeout(0.005, watch_for_progress, data);
@@ -240,8 +247,10 @@ int main(int argc, char** argv) {
   }
   if (mode == "top" && argc == 3) {
     const auto start = Clock::now();
-    std::string written;
-    write_top_rows(argv[2], 2000, &written);
+    std::string text;
+    TopRows top;
+    read_data_file(argv[2], &text);
+    write_top_rows(argv[2], text, 2000, &top);
     report(since(start));
     return 0;
   }
@@ -254,7 +263,7 @@ int main(int argc, char** argv) {
   if (mode == "script" && argc == 4) {  // temp.R for DATA, clustered or simple
     const HeatmapChoice choice{"green", "red", std::strcmp(argv[3], "clustered") == 0,
                                SaveFormat::tiff};
-    return write_r_script(argv[2], choice).empty() ? 0 : 1;
+    return write_r_script(argv[2], choice) == 0 ? 0 : 1;
   }
   if (mode == "estimate" && argc == 5) {  // seconds and MB for ROWS by COLUMNS
     const RunEstimate e = estimate_run(std::atol(argv[2]), std::atol(argv[3]),

@@ -1,56 +1,61 @@
-// The Create New Heatmap command after the chooser: check the data file,
-// write the R script, run R on it and show the picture R made.
+// The Create New Heatmap command after the chooser: plan the heat map,
+// run R on the script for it and show the picture R made, or say why not.
 #include "create/create.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
-#include <cctype>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
-#include <utility>
+#include <vector>
 
 #include "create/offers.h"
+#include "create/plan.h"
 #include "create/progress.h"
 #include "platform/files.h"
-#include "platform/memory.h"
-#include "render/estimate.h"
 #include "render/keep.h"
+#include "render/outcome.h"
 #include "render/picture_check.h"
-#include "render/r_outcome.h"
-#include "render/r_script.h"
-#include "table/data_check.h"
-#include "table/top_rows.h"
 #include "viewer/viewer.h"
 
 namespace {
 
-// The state of the one run of R at a time, which the windows' callbacks
-// (Cancel, a way out, the main window's close) change while it waits:
-// whether it is under way, whether the main window was closed during it
-// (then it opens no window and closes them all), the controls of the
-// window it came from that it greyed, and a creation asked for during it,
-// to follow it once it is stopped: the table of the `top_rows` most
-// variable rows, or (0) the table without clustering.
-bool running = false;
-bool closing = false;
-std::vector<Fl_Widget*> greyed;
-struct NextCreation {
+// What to draw: a data file as chosen, or (a way out) the `top_rows` most
+// variable rows of one already read, whose text is `table`.
+struct Request {
   std::string data_path;
-  size_t top_rows;
   HeatmapChoice choice;
-  Fl_Window* from;
+  Fl_Window* from = nullptr;
+  size_t top_rows = 0;
+  std::shared_ptr<const std::string> table;
 };
-std::optional<NextCreation> after_run;
 
-// A phrase of the program's own as a sentence of the message window.
-std::string sentence(std::string phrase) {
-  if (phrase.empty()) return phrase;
-  phrase[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(phrase[0])));
-  return phrase + ".";
+// How a run ended, and the picture to show when it made one.
+struct Finished {
+  Outcome outcome;
+  FittedPicture picture;
+};
+
+void take_way_out(const Request& request);
+
+// The ways out a plan offers, as controls of the refusal or progress window.
+std::function<int(int, int)> ways_out(const Plan& plan, Fl_Window* from) {
+  if (!plan.ways_out.offered) return nullptr;
+  const Request base{plan.data_path, plan.choice, from, 0, plan.table};
+  const WayOut take = [base](size_t top_rows) {
+    Request r = base;
+    r.top_rows = top_rows;
+    if (top_rows == 0) r.choice.clustered = false;
+    take_way_out(r);
+  };
+  const TableShape shape = plan.shape;
+  const bool rows = plan.ways_out.rows;
+  const long long available = plan.machine.memory.available;
+  return [=](int x, int y) { return add_ways_out(x, y, shape, rows, available, take); };
 }
 
 void remove_dropped(void* kept) {
@@ -59,222 +64,232 @@ void remove_dropped(void* kept) {
   delete pictures;
 }
 
+class Creation;
+// The creation under way, which Cancel, a way out and the main window's
+// close reach; null between creations.
+Creation* under_way = nullptr;
+
+void stop_callback(Fl_Widget*, void* creation);
+
+// One creation's state, from its plan until what it made is shown: the
+// window it greys, the data file's lock, the earlier pictures moved aside,
+// the progress window, a stop asked for, and a way out to follow.
+class Creation {
+ public:
+  explicit Creation(const Request& request) : request_(request) {
+    under_way = this;
+    set_busy(true);
+  }
+  ~Creation() {
+    progress_.reset();
+    set_busy(false);
+    under_way = nullptr;
+  }
+  Creation(const Creation&) = delete;
+  Creation& operator=(const Creation&) = delete;
+
+  // The plan of what was asked: the table is read here, once.
+  Plan plan() const {
+    const Request& r = request_;
+    const Machine machine = this_machine(r.data_path);
+    if (r.top_rows == 0) return plan_creation(r.data_path, r.choice, machine);
+    return plan_top_rows(r.data_path, *r.table, r.top_rows, r.choice, machine);
+  }
+
+  // One run on a data file at a time, whichever window of the program
+  // asks; then the script, and the earlier pictures out of R's way.
+  std::optional<Outcome> prepare(const Plan& plan) {
+    Outcome o;
+    o.file = plan.data_path;
+    lock_ = std::make_unique<platform::FileLock>(plan.data_path);
+    if (!lock_->held() && lock_->error() == 0) {
+      o.ending = Ending::locked_elsewhere;
+      return o;
+    }
+    if (const int err = write_r_script(plan.data_path, plan.choice)) {
+      o.ending = Ending::script_not_written;
+      o.detail = std::strerror(err);
+      return o;
+    }
+    kept_ = keep_pictures({plan.saved, plan.display});
+    return std::nullopt;
+  }
+
+  // R on the script, while the windows go on working; the progress window
+  // once it takes a second.
+  ShellRun run_r(const Plan& plan) {
+    const RunInfo info{plan.data_path, plan.shape, plan.choice.clustered, plan.estimate_seconds,
+                       ways_out(plan, request_.from)};
+    RunWatch watch;
+    watch.stop_asked = [this] { return stop_; };
+    watch.tick = [&](double elapsed) {
+      if (elapsed < 1) return;  // a short run needs no window of its own
+      if (!progress_) progress_ = std::make_unique<ProgressWindow>(info, stop_callback, this);
+      progress_->update(elapsed);
+    };
+    const ShellRun run = run_passing_stderr("Rscript temp.R", watch);
+    progress_.reset();
+    return run;
+  }
+
+  // How the run ended. R's status does not say its pictures were
+  // finished: a full disk shows only in the files. The display picture is
+  // checked as the viewer loads it, decoded to its end.
+  Finished finish(const Plan& plan, const ShellRun& run) const {
+    Finished f{outcome_of_run(plan.data_path, run), {}};
+    f.outcome.need = plan.pictures_bytes;
+    if (f.outcome.ending != Ending::drawn) {
+      f.outcome.room = platform::free_bytes_beside(plan.data_path);
+      return f;
+    }
+    std::string bad = plan.saved;
+    std::string why =
+        plan.saved == plan.display ? "" : incomplete_picture(plan.saved, plan.choice.format);
+    if (why.empty()) {
+      f.picture = load_fitted_picture(plan.display, viewer_box, viewer_box);
+      if (f.picture.image == nullptr) bad = plan.display, why = "it does not decode to its end";
+    }
+    if (!why.empty()) {
+      f.outcome.ending = Ending::picture_not_whole;
+      f.outcome.picture = bad;
+      f.outcome.detail = why;
+      f.outcome.room = platform::free_bytes_beside(plan.data_path);
+    }
+    return f;
+  }
+
+  // The pictures after the run: the new ones stay and the earlier ones go,
+  // once the new one is on the screen; or the earlier ones are put back.
+  void settle(const Outcome& outcome) {
+    if (outcome.ending == Ending::drawn) {
+      drop_kept_pictures(kept_);
+      Fl::add_timeout(1.0, remove_dropped, new std::vector<KeptPicture>(kept_));
+    } else {
+      restore_pictures(kept_);
+    }
+    kept_.clear();
+    lock_.reset();
+  }
+
+  // For the windows' callbacks during the run.
+  void stop() { stop_ = Stopped::by_user; }
+  void follow_with(const Request& next) {
+    next_ = next;
+    stop();
+  }
+  void close_program() {
+    closing_ = true;
+    stop();
+  }
+
+  const std::optional<Request>& next() const { return next_; }
+  bool closing() const { return closing_; }
+
+ private:
+  // The window the command came from takes no other command meanwhile,
+  // and says so by its grey and its cursor. Its controls are greyed one by
+  // one: the toolkit still hands events to the active children of an
+  // inactive window.
+  void set_busy(bool busy) {
+    Fl_Window* from = request_.from;
+    if (from == nullptr) return;
+    if (busy) {
+      for (int i = 0; i < from->children(); ++i)
+        if (from->child(i)->active()) greyed_.push_back(from->child(i));
+      for (Fl_Widget* w : greyed_) w->deactivate();
+    } else {
+      for (Fl_Widget* w : greyed_) w->activate();
+      greyed_.clear();
+    }
+    from->cursor(busy ? FL_CURSOR_WAIT : FL_CURSOR_DEFAULT);
+    Fl::flush();
+  }
+
+  const Request request_;
+  std::vector<Fl_Widget*> greyed_;
+  std::unique_ptr<platform::FileLock> lock_;
+  std::vector<KeptPicture> kept_;
+  std::unique_ptr<ProgressWindow> progress_;
+  Stopped stop_ = Stopped::no;
+  std::optional<Request> next_;
+  bool closing_ = false;
+};
+
+void stop_callback(Fl_Widget*, void* creation) { static_cast<Creation*>(creation)->stop(); }
+
+// The outcome's line on the terminal, the one place the command writes it.
+void say(const Outcome& outcome) {
+  const std::string line = words_for(outcome).line;
+  if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+// The new heat map in a viewer, or the message saying why there is none.
+void present(const Plan& plan, const Finished& finished, Fl_Window* from) {
+  if (finished.outcome.ending == Ending::drawn)
+    return show_fitted_picture(plan.display, finished.picture);
+  Failure message = words_for(finished.outcome).message;
+  if (finished.outcome.ending == Ending::refused) message.extra = ways_out(plan, from);
+  show_failure_window(message);
+}
+
+// The earlier pictures are back: now the program ends as it was asked.
+[[noreturn]] void end_program(int signal) {
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+  std::_Exit(128 + signal);
+}
+
 void close_every_window() {
   while (Fl_Window* w = Fl::first_window()) w->hide();
 }
 
-// The ways out of a table too big to cluster, as the controls of a refusal
-// or a progress window: for `data_path` drawn as `choice` asked, and the
-// most variable rows offered when it is the rows that are too many.
-std::function<int(int, int)> ways_out(const std::string& data_path, const TableShape& shape,
-                                      bool rows_too_many, const HeatmapChoice& choice,
-                                      Fl_Window* from) {
-  const WayOut take = [=](size_t top_rows) {
-    if (top_rows == 0) return create_without_clustering(data_path, choice, from);
-    create_top_rows(data_path, top_rows, choice, from);
-  };
-  return [=](int x, int y) { return add_ways_out(x, y, shape, rows_too_many, take); };
+// One creation, from its plan to what it shows; a way out asked for during
+// it is the creation that follows.
+std::optional<Request> create(const Request& request) {
+  Creation creation(request);
+  const Plan plan = creation.plan();
+  if (!plan.derived_from.empty())
+    std::fprintf(stderr, "table %s holds the %ld most variable of the %ld rows of %s\n",
+                 plan.data_path.c_str(), plan.kept_rows, plan.from_rows, plan.derived_from.c_str());
+  Finished finished;
+  if (plan.refused)
+    finished.outcome = *plan.refused;
+  else if (const std::optional<Outcome> unprepared = creation.prepare(plan))
+    finished.outcome = *unprepared;
+  else
+    finished = creation.finish(plan, creation.run_r(plan));
+  creation.settle(finished.outcome);
+  say(finished.outcome);
+  if (finished.outcome.ending == Ending::program_ending) end_program(finished.outcome.signal);
+  if (creation.next() && finished.outcome.ending == Ending::stopped) return creation.next();
+  // R may have finished just as the main window was closed: the new
+  // pictures stay, and no window opens.
+  if (creation.closing()) return close_every_window(), std::nullopt;
+  present(plan, finished, request.from);
+  return std::nullopt;
 }
 
-// `extra`: controls below the message, as the ways out.
-void refuse(const std::string& data_path, const DataProblem& unfit,
-            std::function<int(int, int)> extra = nullptr) {
-  std::fprintf(stderr, "data file %s %s; %s\n", data_path.c_str(), unfit.what.c_str(),
-               unfit.fix.c_str());
-  Failure f{no_heat_map, data_path, "The data file " + unfit.what + ".", {}, sentence(unfit.fix)};
-  f.extra = std::move(extra);
-  show_failure_window(f);
+// A request and the ways out taken during it, one after the other.
+void draw(const Request& request) {
+  for (std::optional<Request> next = request; next;) next = create(*next);
 }
 
-// R runs while the windows go on working; the window the command came from
-// takes no other command meanwhile, and says so by its grey and its cursor.
-// Its controls are greyed one by one: the toolkit still hands events to
-// the active children of an inactive window.
-void set_busy(Fl_Window* from, bool busy) {
-  if (from == nullptr) return;
-  if (busy) {
-    for (int i = 0; i < from->children(); ++i)
-      if (from->child(i)->active()) greyed.push_back(from->child(i));
-    for (Fl_Widget* w : greyed) w->deactivate();
-  } else {
-    for (Fl_Widget* w : greyed) w->activate();
-    greyed.clear();
-  }
-  from->cursor(busy ? FL_CURSOR_WAIT : FL_CURSOR_DEFAULT);
-  Fl::flush();
+// During a creation, a way out stops it and follows it; otherwise it is
+// drawn at once.
+void take_way_out(const Request& request) {
+  if (under_way != nullptr) return under_way->follow_with(request);
+  draw(request);
 }
 
 }  // namespace
 
-std::string display_path(const std::string& data_path) { return data_path + ".jpg"; }
-
-bool creation_running() { return running; }
+bool creation_running() { return under_way != nullptr; }
 
 void close_after_run() {
-  closing = true;
-  stop_running_command();
-}
-
-void create_without_clustering(const std::string& data_path, const HeatmapChoice& choice,
-                               Fl_Window* from) {
-  HeatmapChoice simple = choice;
-  simple.clustered = false;
-  if (running) {
-    after_run = NextCreation{data_path, 0, simple, from};
-    stop_running_command();
-    return;
-  }
-  create_heatmap(data_path, simple, from);
-}
-
-void create_top_rows(const std::string& data_path, size_t n, const HeatmapChoice& choice,
-                     Fl_Window* from) {
-  if (running) {
-    after_run = NextCreation{data_path, n, choice, from};
-    stop_running_command();
-    return;
-  }
-  std::string table;
-  if (const DataProblem unfit = write_top_rows(data_path, n, &table)) {
-    std::fprintf(stderr, "cannot write %s: %s; %s\n", table.c_str(), unfit.what.c_str(),
-                 unfit.fix.c_str());
-    show_failure_window(
-        {no_heat_map,
-         table,
-         "The table of the most variable rows cannot be written: " + unfit.what + ".",
-         {},
-         sentence(unfit.fix)});
-    return;
-  }
-  create_heatmap(table, choice, from);
+  if (under_way != nullptr) under_way->close_program();
 }
 
 void create_heatmap(const std::string& data_path, const HeatmapChoice& choice, Fl_Window* from) {
-  if (running) return;
-  const bool clustered = choice.clustered;
-  TableShape shape;
-  if (const DataProblem unfit = data_file_problem(data_path, clustered, &shape))
-    return refuse(data_path, unfit);
-  const platform::Memory memory = platform::memory();
-  if (const DataProblem too_big = memory_problem(shape, clustered, memory)) {
-    if (!clustered) return refuse(data_path, too_big);
-    // The rows are offered fewer when it is they that are too many, as the
-    // refusal says.
-    const bool rows = clustering_excess(shape, memory.available, INFINITY).rows;
-    return refuse(data_path, too_big, ways_out(data_path, shape, rows, choice, from));
-  }
-  // One run on a data file at a time, whichever window of the program asks.
-  platform::FileLock lock(data_path);
-  if (!lock.held() && lock.error() == 0) {
-    std::fprintf(stderr, "data file %s is being drawn in another window of the program\n",
-                 data_path.c_str());
-    show_failure_window({no_heat_map,
-                         data_path,
-                         "A heat map of this data file is being made in another window of the "
-                         "program.",
-                         {},
-                         "Wait until it is shown there, or stop it there, and try again."});
-    return;
-  }
-  long long room, need;
-  if (disk_short(data_path, choice.format, &room, &need)) {
-    std::fprintf(stderr, "data file %s: its folder has %s free, and the pictures need about %s\n",
-                 data_path.c_str(), memory_text(room).c_str(), memory_text(need).c_str());
-    show_failure_window({no_heat_map,
-                         data_path,
-                         "The disk of the data file's folder has " + memory_text(room) +
-                             " free, and the pictures need about " + memory_text(need) + ".",
-                         {},
-                         disk_full_hint});
-    return;
-  }
-  const std::string not_written = write_r_script(data_path, choice);
-  if (!not_written.empty()) {
-    show_failure_window({no_heat_map,
-                         data_path,
-                         "The R script temp.R could not be written in the folder the program "
-                         "was started from: " +
-                             not_written + ".",
-                         {},
-                         "Start the program from a folder you may write to."});
-    return;
-  }
-
-  const std::string saved = saved_picture_path(data_path, choice.format);
-  const std::string display = display_path(data_path);
-  const std::vector<KeptPicture> kept = keep_pictures({saved, display});
-  RunInfo info{data_path, shape, clustered,
-               estimate_run(shape.rows, shape.columns, clustered).seconds};
-  // A long clustered run offers the ways out, as a refusal does; the most
-  // variable rows when it is the rows that make it long.
-  if (clustered && info.estimate_seconds > 60)
-    info.extra = ways_out(data_path, shape, clustering_excess(shape, 0, 60).rows, choice, from);
-  RunWatch watch;
-  bool shown = false;
-  watch.tick = [&](double elapsed) {
-    if (elapsed < 1) return;  // a short run needs no window of its own
-    if (!shown) show_progress_window(info);
-    shown = true;
-    update_progress_window(elapsed);
-  };
-  running = true;
-  set_busy(from, true);
-  const ShellRun run = run_passing_stderr("Rscript temp.R", watch);
-  close_progress_window();
-  set_busy(from, false);
-  running = false;
-
-  // After a failed run, a picture on disk is an older one: never show it as new.
-  const std::string problem = r_run_problem(run);
-  std::optional<NextCreation> next;
-  next.swap(after_run);
-  if (!problem.empty()) {
-    restore_pictures(kept);
-    std::fprintf(stderr, "%s\n", problem.c_str());
-    // The earlier pictures are back: now the program ends as it was asked,
-    // or as its main window was closed.
-    if (run.stopped == Stopped::program_ending) {
-      lock.release();
-      std::signal(run.ending_signal, SIG_DFL);
-      std::raise(run.ending_signal);
-    }
-    if (closing) return close_every_window();
-    // Stopped for a way out, which the user sees drawn next.
-    if (next && run.stopped == Stopped::by_user) {
-      lock.release();
-      if (next->top_rows == 0) return create_heatmap(next->data_path, next->choice, next->from);
-      return create_top_rows(next->data_path, next->top_rows, next->choice, next->from);
-    }
-    show_failure_window(r_failure(data_path, choice.format, run));
-    return;
-  }
-  // R's status does not say its pictures were finished: a full disk shows
-  // only in the files. The display picture is checked as the viewer loads
-  // it, decoded to its end.
-  std::string bad = saved, why = saved == display ? "" : incomplete_picture(saved);
-  FittedPicture picture;
-  if (why.empty()) {
-    picture = load_fitted_picture(display, viewer_box, viewer_box);
-    if (picture.image == nullptr) bad = display, why = "it does not decode to its end";
-  }
-  if (!why.empty()) {
-    restore_pictures(kept);
-    std::fprintf(stderr, "picture %s is not whole: %s; no new heat map was made\n", bad.c_str(),
-                 why.c_str());
-    Failure f{no_heat_map,
-              data_path,
-              "R ended, but the picture " + bad + " it wrote is not whole: " + why + ".",
-              {},
-              {}};
-    if (disk_short(data_path, choice.format)) f.hint = disk_full_hint;
-    show_failure_window(f);
-    return;
-  }
-  drop_kept_pictures(kept);
-  // R may have finished just as the main window was closed: the new
-  // pictures stay, and no window opens.
-  if (closing) return close_every_window();
-  show_fitted_picture(display, picture);
-  // The earlier pictures go once the new one is on the screen.
-  Fl::add_timeout(1.0, remove_dropped, new std::vector<KeptPicture>(kept));
+  if (under_way != nullptr) return;
+  draw(Request{data_path, choice, from, 0, nullptr});
 }

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/memory.h"
 #include "render/estimate.h"
 
 namespace {
@@ -32,10 +31,13 @@ class OfferButton : public Fl_Button {
 
 void choice_callback(Fl_Widget*, void* button) { static_cast<OfferButton*>(button)->relabel(); }
 
+// The window goes with the button, so what the button holds is taken first.
 void offer_callback(Fl_Widget* w, void*) {
   const auto* o = static_cast<OfferButton*>(w);
+  const WayOut take = o->take;
+  const size_t chosen = static_cast<size_t>(o->chosen());
   o->window()->hide();
-  o->take(static_cast<size_t>(o->chosen()));
+  take(chosen);
 }
 
 // "Draw it without clustering", which keeps the table it draws.
@@ -47,15 +49,16 @@ class PlainButton : public Fl_Button {
 };
 
 void plain_callback(Fl_Widget* w, void*) {
-  const auto* b = static_cast<PlainButton*>(w);
-  b->window()->hide();
-  b->take(0);
+  const WayOut take = static_cast<PlainButton*>(w)->take;
+  w->window()->hide();
+  take(0);
 }
 
 // "Cluster the N most variable rows" with a choice of N at (x, y), when
-// there is a count to offer; the height used.
-int add_top_rows_offer(int x, int y, const TableShape& shape, const WayOut& take) {
-  const std::vector<long> counts = offered_row_counts(shape, platform::memory().available);
+// there is a count to offer with `available` bytes free; the height used.
+int add_top_rows_offer(int x, int y, const TableShape& shape, long long available,
+                       const WayOut& take) {
+  const std::vector<long> counts = offered_row_counts(shape, available);
   if (counts.empty()) return 0;
   OfferButton* o = new OfferButton(x, y, counts, take);
   o->callback(offer_callback);
@@ -81,8 +84,9 @@ std::vector<long> offered_row_counts(const TableShape& shape, long long availabl
   return counts;
 }
 
-int add_ways_out(int x, int y, const TableShape& shape, bool rows_too_many, const WayOut& take) {
-  int h = rows_too_many ? add_top_rows_offer(x, y, shape, take) : 0;
+int add_ways_out(int x, int y, const TableShape& shape, bool rows_too_many, long long available,
+                 const WayOut& take) {
+  int h = rows_too_many ? add_top_rows_offer(x, y, shape, available, take) : 0;
   if (h > 0) h += 10;
   (new PlainButton(x, y + h, take))->callback(plain_callback);
   return h + 28;

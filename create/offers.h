@@ -20,7 +20,8 @@ using WayOut = std::function<void(size_t top_rows)>;
 
 // Adds the ways out at (x, y) to the group being built and returns the
 // height used: "Cluster the N most variable rows" with a choice of N when
-// the rows are too many (and there is a count to offer), and "Draw it
-// without clustering". Pressing one closes the window it lies in and calls
-// `take`.
-int add_ways_out(int x, int y, const TableShape& shape, bool rows_too_many, const WayOut& take);
+// the rows are too many (and there is a count to offer, see
+// offered_row_counts with `available`), and "Draw it without clustering".
+// Pressing one closes the window it lies in and calls `take`.
+int add_ways_out(int x, int y, const TableShape& shape, bool rows_too_many, long long available,
+                 const WayOut& take);

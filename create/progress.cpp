@@ -13,29 +13,22 @@
 #include <cstdio>
 
 #include "message/message.h"
+#include "platform/text.h"
 #include "render/estimate.h"
-#include "render/r_run.h"
 
 namespace {
-
-// The one progress window, while a run shows it.
-Fl_Double_Window* progress_window = nullptr;
-Fl_Progress* progress_bar = nullptr;
-double estimated_seconds = 0;
 
 // The path's end, which names the file, when the whole is too wide.
 std::string fitted_path(const std::string& path, int width) {
   fl_font(FL_HELVETICA, 14);
   if (fl_width(path.c_str()) <= width) return path;
   for (size_t cut = 1; cut < path.size(); ++cut) {
-    if ((static_cast<unsigned char>(path[cut]) & 0xC0) == 0x80) continue;  // inside a character
+    if (platform::utf8_continuation(static_cast<unsigned char>(path[cut]))) continue;
     const std::string shorter = "..." + path.substr(cut);
     if (fl_width(shorter.c_str()) <= width) return shorter;
   }
   return "...";
 }
-
-void stop_callback(Fl_Widget*, void*) { stop_running_command(); }
 
 }  // namespace
 
@@ -53,45 +46,40 @@ std::string progress_text(double elapsed, double estimate) {
   return clock_text(elapsed) + " of " + about_duration(estimate);
 }
 
-void show_progress_window(const RunInfo& info) {
-  close_progress_window();
+ProgressWindow::ProgressWindow(const RunInfo& info, Fl_Callback* stop, void* data)
+    : estimate_seconds_(info.estimate_seconds) {
   fl_open_display();  // the path is measured in the window's font
-  progress_window = new Fl_Double_Window(460, 175, "Drawing the heat map");
-  estimated_seconds = info.estimate_seconds;
+  window_ = new Fl_Double_Window(460, 175, "Drawing the heat map");
   (new PlainText(20, 15, 420, 22, fitted_path(info.data_path, 420)))
       ->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
   const std::string size = with_thousands(info.shape.rows) + " rows by " +
                            with_thousands(info.shape.columns) + " columns, " +
                            (info.clustered ? "Advanced Heatmap (clustered)" : "Simple Heatmap");
   (new PlainText(20, 40, 420, 22, size))->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
-  progress_bar = new Fl_Progress(20, 75, 420, 28);
-  progress_bar->minimum(0);
-  progress_bar->maximum(1);
-  progress_bar->selection_color(fl_rgb_color(140, 180, 240));
+  bar_ = new Fl_Progress(20, 75, 420, 28);
+  bar_->minimum(0);
+  bar_->maximum(1);
+  bar_->selection_color(fl_rgb_color(140, 180, 240));
   int y = 125;
   if (info.extra)
     if (const int h = info.extra(20, y)) y += h + 15;
   Fl_Button* cancel = new Fl_Button(340, y, 100, 30, "Cancel");
-  cancel->callback(stop_callback);
-  progress_window->size(460, y + 50);
-  progress_window->end();
-  progress_window->callback(stop_callback);  // Escape and the window's close button
-  update_progress_window(0);
-  progress_window->show();
+  cancel->callback(stop, data);
+  window_->size(460, y + 50);
+  window_->end();
+  window_->callback(stop, data);  // Escape and the window's close button
+  update(0);
+  window_->show();
 }
 
-void update_progress_window(double elapsed) {
-  if (progress_window == nullptr) return;
+ProgressWindow::~ProgressWindow() {
+  window_->hide();
+  Fl::delete_widget(window_);
+}
+
+void ProgressWindow::update(double elapsed) {
   // The bar never fills: the estimate is only an estimate.
-  const double share = elapsed / std::max(1.0, estimated_seconds);
-  progress_bar->value(static_cast<float>(std::min(0.97, share)));
-  progress_bar->copy_label(progress_text(elapsed, estimated_seconds).c_str());
-}
-
-void close_progress_window() {
-  if (progress_window == nullptr) return;
-  progress_window->hide();
-  Fl::delete_widget(progress_window);
-  progress_window = nullptr;
-  progress_bar = nullptr;
+  const double share = elapsed / std::max(1.0, estimate_seconds_);
+  bar_->value(static_cast<float>(std::min(0.97, share)));
+  bar_->copy_label(progress_text(elapsed, estimate_seconds_).c_str());
 }

@@ -2,10 +2,15 @@
 // kind of its heat map, the time so far against the estimate, and Cancel.
 #pragma once
 
+#include <FL/Fl_Widget.H>
+
 #include <functional>
 #include <string>
 
 #include "table/table.h"
+
+class Fl_Double_Window;
+class Fl_Progress;
 
 struct RunInfo {
   std::string data_path;
@@ -17,12 +22,23 @@ struct RunInfo {
   std::function<int(int x, int y)> extra = nullptr;
 };
 
-// Opens the window for `info`; Cancel, Escape and closing it stop R.
-void show_progress_window(const RunInfo& info);
-// Shows the time elapsed, once the window is open.
-void update_progress_window(double elapsed);
-// Takes the window away, if it is open.
-void close_progress_window();
+// The window for one run, shown while it lives. Cancel, Escape and closing
+// it call `stop` with `data`.
+class ProgressWindow {
+ public:
+  ProgressWindow(const RunInfo& info, Fl_Callback* stop, void* data);
+  ~ProgressWindow();
+  ProgressWindow(const ProgressWindow&) = delete;
+  ProgressWindow& operator=(const ProgressWindow&) = delete;
+
+  // Shows the time elapsed.
+  void update(double elapsed);
+
+ private:
+  Fl_Double_Window* window_;
+  Fl_Progress* bar_;
+  double estimate_seconds_;
+};
 
 // "0:07", "2:15", "1:02:03".
 std::string clock_text(double seconds);

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include "platform/text.h"
+
 namespace {
 
 const int window_w = 720;
@@ -19,10 +21,6 @@ const int text_w = window_w - 2 * margin;
 // on the screen whatever a path or R's output holds.
 const size_t max_lines_of_name = 3, max_lines_of_text = 6, max_r_lines = 10;
 const char* const ellipsis = "...";
-
-size_t utf8_length(unsigned char lead) {
-  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-}
 
 std::string joined(const std::vector<std::string>& lines) {
   std::string s;
@@ -42,7 +40,7 @@ std::string tabs_expanded(const std::string& text) {
       continue;
     }
     out += c;
-    column = c == '\n' ? 0 : column + ((static_cast<unsigned char>(c) & 0xC0) != 0x80);
+    column = c == '\n' ? 0 : column + !platform::utf8_continuation(static_cast<unsigned char>(c));
   }
   return out;
 }
@@ -93,7 +91,7 @@ std::vector<std::string> cut_to(std::vector<std::string> lines, size_t max_lines
   std::string& last = lines.back();
   while (!last.empty() && measure(last + ellipsis) > width) {
     size_t end = last.size() - 1;
-    while (end > 0 && (static_cast<unsigned char>(last[end]) & 0xC0) == 0x80) --end;
+    while (end > 0 && platform::utf8_continuation(static_cast<unsigned char>(last[end]))) --end;
     last.erase(end);
   }
   last += ellipsis;
@@ -108,7 +106,8 @@ std::vector<std::string> wrap_text(const std::string& text, int width,
     const size_t end = std::min(text.find('\n', start), text.size());
     std::string line;
     for (size_t i = start; i < end;) {
-      const size_t len = std::min(utf8_length(static_cast<unsigned char>(text[i])), end - i);
+      const size_t len =
+          std::min(platform::utf8_length(static_cast<unsigned char>(text[i])), end - i);
       const std::string longer = line + text.substr(i, len);
       if (line.empty() || measure(longer) <= width) {
         line = longer;

@@ -5,11 +5,13 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace platform {
 
@@ -19,10 +21,20 @@ const char* const lock_suffix = ".heatmap-lock";
 
 }  // namespace
 
+std::string folder_of(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  return folder.empty() ? "." : folder.string();
+}
+
+long long free_bytes_beside(const std::string& path) {
+  struct statvfs fs;
+  if (statvfs(folder_of(path).c_str(), &fs) != 0) return -1;
+  return static_cast<long long>(fs.f_bavail) * static_cast<long long>(fs.f_frsize);
+}
+
 std::string hidden_beside(const std::string& path, const std::string& suffix) {
-  const size_t slash = path.find_last_of('/');
-  const size_t name = slash == std::string::npos ? 0 : slash + 1;
-  return path.substr(0, name) + "." + path.substr(name) + suffix;
+  const std::filesystem::path p(path);
+  return (p.parent_path() / ("." + p.filename().string() + suffix)).string();
 }
 
 std::string partial_name(const std::string& path) { return hidden_beside(path, ".partial"); }

@@ -6,6 +6,14 @@
 
 namespace platform {
 
+// The folder that holds `path`: "/d" for "/d/x.txt", "/" for "/x.txt",
+// "." for a bare name.
+std::string folder_of(const std::string& path);
+
+// The bytes free to this user in the folder that holds `path`; -1 when
+// unknown.
+long long free_bytes_beside(const std::string& path);
+
 // Writes `text` to `path`: first to a hidden name beside it, created anew
 // (a link or a file left at that name is removed, never followed), then
 // renamed over `path`, so that no one ever sees half of it. 0, or the errno

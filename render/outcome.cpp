@@ -1,27 +1,33 @@
-// How a run of R ended, worded for a person: the terminal's line, the
-// message window's text, R's own error and a hint for the usual causes.
-#include "render/r_outcome.h"
+// How a Create ended, classified once and worded once: the terminal's
+// line, the message window's text, R's own error and a hint for the usual
+// causes.
+#include "render/outcome.h"
 
 #include <sys/wait.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstring>
 #include <sstream>
 
 #include "platform/process.h"
-#include "render/picture_check.h"
+#include "platform/text.h"
+#include "render/estimate.h"
+#include "render/r_script.h"
 
 const char* const no_heat_map = "No heat map was made";
+
+namespace {
 
 const char* const disk_full_hint =
     "The disk is full: free some space on it, or copy the data file to another disk, and try "
     "again.";
 
-namespace {
-
 const char* const fewer_rows =
     "Choose Simple Heatmap, or keep fewer rows (the few thousand most variable genes), or "
     "close other programs and try again.";
+
+const char* const none_made = "; no new heat map was made";
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -33,78 +39,151 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+// A phrase of the program's own as a sentence of the message window.
+std::string sentence(std::string phrase) {
+  if (phrase.empty()) return phrase;
+  phrase[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(phrase[0])));
+  return phrase + ".";
+}
+
+Failure message(const Outcome& o, const std::string& reason, const std::string& hint = {}) {
+  Failure f;
+  f.heading = no_heat_map;
+  f.file = o.file;
+  f.reason = reason;
+  f.hint = hint;
+  return f;
+}
+
+// R's own lines and a hint, for a run that ended without pictures; R's
+// picture devices end it with little to say when the disk is full.
+Words with_r(const Outcome& o, const std::string& line, const std::string& reason,
+             const std::string& hint = {}, bool r_lines = false) {
+  Words w{line, message(o, reason, hint)};
+  if (r_lines) w.message.r_lines = r_error_lines(o.r_output);
+  if (o.disk_full()) {
+    if (w.message.r_lines.empty()) w.message.r_lines = r_error_lines(o.r_output, 3);
+    w.message.hint = disk_full_hint;
+  }
+  return w;
+}
 
 }  // namespace
 
-bool disk_short(const std::string& data_path, SaveFormat format, long long* room, long long* need) {
-  const long long free = free_bytes_beside(data_path);
-  const long long wanted = pictures_bytes(saved_picture_path(data_path, format));
-  if (room != nullptr) *room = free;
-  if (need != nullptr) *need = wanted;
-  return free >= 0 && free < wanted;
-}
-
-std::string r_run_problem(const ShellRun& run) {
-  const char* const none = "; no new heat map was made";
-  const int status = run.status, sig = platform::signal_of(status);
-  if (run.stopped == Stopped::by_user)
-    return std::string("Rscript temp.R was stopped at the user's request") + none;
-  if (run.stopped == Stopped::low_memory)
-    return std::string("Rscript temp.R was stopped: this computer was running out of memory") +
-           none;
-  if (run.stopped == Stopped::program_ending)
-    return "Rscript temp.R was stopped: the program was asked to end (signal " +
-           std::to_string(run.ending_signal) + ")" + none;
-  if (!run.not_run.empty()) return run.not_run + " (Rscript temp.R)" + none;
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
-    return "Rscript not found (status 127): install R so that Rscript is on the search path";
-  if (sig != 0) return "Rscript temp.R was stopped by signal " + std::to_string(sig) + none;
-  return "Rscript temp.R failed with status " + std::to_string(WEXITSTATUS(status)) + none;
-}
-
-Failure r_failure(const std::string& data_path, SaveFormat format, const ShellRun& run) {
-  Failure f{no_heat_map, data_path, {}, {}, {}};
-  const int status = run.status, sig = platform::signal_of(status);
+Outcome outcome_of_run(const std::string& data_path, const ShellRun& run) {
+  Outcome o;
+  o.file = data_path;
+  o.r_output = run.err_tail;
+  o.status = WIFEXITED(run.status) ? WEXITSTATUS(run.status) : 0;
+  o.signal = platform::signal_of(run.status);
   if (run.stopped == Stopped::by_user) {
-    f.reason = "The run of R was stopped at your request.";
-    f.hint = "The pictures made before from this data file are as they were.";
+    o.ending = Ending::stopped;
   } else if (run.stopped == Stopped::low_memory) {
-    f.reason = "R was stopped: it needed more memory than this computer has free.";
-    f.hint = fewer_rows;
+    o.ending = Ending::low_memory;
+  } else if (run.stopped == Stopped::program_ending) {
+    o.ending = Ending::program_ending;
+    o.signal = run.ending_signal;
   } else if (!run.not_run.empty()) {
-    f.reason = "R could not be run: " + run.not_run + ".";
-  } else if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
-    f.reason = "Rscript was not found (status 127).";
-    f.hint = "Install R (Debian: r-base-core) so that Rscript is on the search path.";
-  } else if (sig != 0) {
-    f.reason = "R was stopped by signal " + std::to_string(sig) + " (" + strsignal(sig) + ").";
-    if (sig == SIGKILL) f.hint = "It may have run out of memory. " + std::string(fewer_rows);
+    o.ending = Ending::not_run;
+    o.detail = run.not_run;
+  } else if (WIFEXITED(run.status) && o.status == 0) {
+    o.ending = Ending::drawn;
+  } else if (WIFEXITED(run.status) && o.status == 127) {
+    o.ending = Ending::rscript_missing;
+  } else if (o.signal != 0) {
+    o.ending = Ending::killed;
   } else {
-    f.reason = "R stopped with an error (status " + std::to_string(WEXITSTATUS(status)) + "):";
-    f.r_lines = r_error_lines(run.err_tail);
-    f.hint = r_error_hint(run.err_tail);
+    o.ending = Ending::r_error;
   }
-  // R's picture devices end it with little to say when the disk is full.
-  if (run.stopped == Stopped::no && disk_short(data_path, format)) {
-    if (f.r_lines.empty()) f.r_lines = r_error_lines(run.err_tail, 3);
-    f.hint = disk_full_hint;
+  return o;
+}
+
+Words words_for(const Outcome& o) {
+  const std::string sig = std::to_string(o.signal);
+  switch (o.ending) {
+    case Ending::drawn:
+      break;
+    case Ending::refused:
+      return {"data file " + o.file + " " + o.problem.what + "; " + o.problem.fix,
+              message(o, "The data file " + o.problem.what + ".", sentence(o.problem.fix))};
+    case Ending::derived_not_written:
+      return {
+          "cannot write " + o.file + ": " + o.problem.what + "; " + o.problem.fix,
+          message(o,
+                  "The table of the most variable rows cannot be written: " + o.problem.what + ".",
+                  sentence(o.problem.fix))};
+    case Ending::locked_elsewhere:
+      return {"data file " + o.file + " is being drawn in another window of the program",
+              message(o,
+                      "A heat map of this data file is being made in another window of the "
+                      "program.",
+                      "Wait until it is shown there, or stop it there, and try again.")};
+    case Ending::disk_short:
+      return {"data file " + o.file + ": its folder has " + memory_text(o.room) +
+                  " free, and the pictures need about " + memory_text(o.need),
+              message(o,
+                      "The disk of the data file's folder has " + memory_text(o.room) +
+                          " free, and the pictures need about " + memory_text(o.need) + ".",
+                      disk_full_hint)};
+    case Ending::script_not_written:
+      return {std::string("cannot write ") + script_file + ": " + o.detail,
+              message(o,
+                      "The R script temp.R could not be written in the folder the program was "
+                      "started from: " +
+                          o.detail + ".",
+                      "Start the program from a folder you may write to.")};
+    case Ending::stopped:
+      return {std::string("Rscript temp.R was stopped at the user's request") + none_made,
+              message(o, "The run of R was stopped at your request.",
+                      "The pictures made before from this data file are as they were.")};
+    case Ending::low_memory:
+      return {std::string("Rscript temp.R was stopped: this computer was running out of memory") +
+                  none_made,
+              message(o, "R was stopped: it needed more memory than this computer has free.",
+                      fewer_rows)};
+    case Ending::program_ending:
+      return {"Rscript temp.R was stopped: the program was asked to end (signal " + sig + ")" +
+                  none_made,
+              message(o, "R was stopped: the program was asked to end (signal " + sig + ").")};
+    case Ending::not_run:
+      return with_r(o, o.detail + " (Rscript temp.R)" + none_made,
+                    "R could not be run: " + o.detail + ".");
+    case Ending::rscript_missing:
+      return with_r(o,
+                    "Rscript not found (status 127): install R so that Rscript is on the search "
+                    "path",
+                    "Rscript was not found (status 127).",
+                    "Install R (Debian: r-base-core) so that Rscript is on the search path.");
+    case Ending::killed:
+      return with_r(
+          o, "Rscript temp.R was stopped by signal " + sig + none_made,
+          "R was stopped by signal " + sig + " (" + strsignal(o.signal) + ").",
+          o.signal == SIGKILL ? "It may have run out of memory. " + std::string(fewer_rows) : "");
+    case Ending::r_error:
+      return with_r(o, "Rscript temp.R failed with status " + std::to_string(o.status) + none_made,
+                    "R stopped with an error (status " + std::to_string(o.status) + "):",
+                    r_error_hint(o.r_output), true);
+    case Ending::picture_not_whole:
+      return {"picture " + o.picture + " is not whole: " + o.detail + none_made,
+              message(o,
+                      "R ended, but the picture " + o.picture +
+                          " it wrote is not whole: " + o.detail + ".",
+                      o.disk_full() ? disk_full_hint : "")};
   }
-  return f;
+  return {};
 }
 
 std::vector<std::string> r_error_lines(const std::string& err, size_t max_lines) {
   const std::vector<std::string> lines = lines_of(err);
   size_t from = lines.size();
   for (size_t i = lines.size(); i-- > 0;)
-    if (starts_with(lines[i], "Error")) {
+    if (platform::starts_with(lines[i], "Error")) {
       from = i;
       break;
     }
   std::vector<std::string> kept;
   for (size_t i = from; i < lines.size() && kept.size() < max_lines; ++i)
-    if (!starts_with(lines[i], "Calls:") && lines[i] != "Execution halted")
+    if (!platform::starts_with(lines[i], "Calls:") && lines[i] != "Execution halted")
       kept.push_back(lines[i]);
   if (from < lines.size()) return kept;
 

@@ -1,32 +1,61 @@
-// How a run of R ended, worded for a person: the terminal's line, the
-// message window's text, R's own error and a hint for the usual causes.
+// How a Create ended, found once and worded once: refused before R, R's
+// run and how it ended, and whether the pictures it wrote are whole; the
+// words are the terminal's line and the message window's text alike.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "message/message.h"
+#include "platform/problem.h"
 #include "render/r_run.h"
-#include "render/r_script.h"
+
+enum class Ending {
+  drawn,                // a new heat map, its pictures whole
+  refused,              // a table R would not draw right, or one too big here: `problem`
+  derived_not_written,  // the table of the most variable rows: `problem`
+  locked_elsewhere,     // another window of the program is drawing the data file
+  disk_short,           // too little room for the pictures, before R: `room`, `need`
+  script_not_written,   // temp.R: `detail` says why
+  stopped,              // at the user's request
+  low_memory,           // before the machine swapped
+  program_ending,       // the program was asked to end: `signal`
+  not_run,              // R could not be started or waited for: `detail`
+  rscript_missing,      // the shell found no Rscript (status 127)
+  killed,               // R ended by `signal`
+  r_error,              // R stopped with an error: `status`, `r_output`
+  picture_not_whole,    // R ended, but `picture` is not whole: `detail`
+};
+
+struct Outcome {
+  Ending ending = Ending::drawn;
+  std::string file;      // the data file, or the table written for it
+  DataProblem problem;   // for refused and derived_not_written
+  std::string detail;    // why a write, a start or a picture failed
+  std::string picture;   // the picture that is not whole
+  int status = 0;        // R's exit status
+  int signal = 0;        // the signal that ended R or the program
+  std::string r_output;  // the last lines R wrote on standard error
+  long long room = -1;   // bytes free beside the data file; -1 when unknown
+  long long need = 0;    // the bytes the pictures take
+  // Whether the disk beside the data file has less room than the pictures need.
+  bool disk_full() const { return room >= 0 && room < need; }
+};
+
+// R's run on `data_path` as an outcome: drawn when R ended well (its
+// pictures are looked at next).
+Outcome outcome_of_run(const std::string& data_path, const ShellRun& run);
+
+// What the program says of an outcome: the line for the terminal (empty
+// for drawn) and the message window's text.
+struct Words {
+  std::string line;
+  Failure message;
+};
+Words words_for(const Outcome& o);
 
 // The heading of every message about a creation that made no heat map.
 extern const char* const no_heat_map;
-
-// The hint for a disk too full for a run's pictures, and whether the data
-// file's folder has less room than they need in `format` (`room` and
-// `need`, if given, get the figures; a folder whose room is unknown is not
-// short).
-extern const char* const disk_full_hint;
-bool disk_short(const std::string& data_path, SaveFormat format, long long* room = nullptr,
-                long long* need = nullptr);
-
-// The diagnostic line for a finished "Rscript temp.R"; empty when R
-// succeeded.
-std::string r_run_problem(const ShellRun& run);
-
-// The message for a run of R on `data_path`, saving in `format`, that made
-// no heat map: what happened, R's error and a hint.
-Failure r_failure(const std::string& data_path, SaveFormat format, const ShellRun& run);
 
 // R's error in its output: from the last line that begins with "Error" on,
 // at most `max_lines`, without R's "Calls:" and "Execution halted" lines;

@@ -2,8 +2,6 @@
 // disk has room for them.
 #include "render/picture_check.h"
 
-#include <sys/statvfs.h>
-
 #include <cstdint>
 #include <fstream>
 
@@ -12,11 +10,6 @@
 namespace {
 
 const int side = 4724;  // 20 cm at 600 pixels an inch
-
-bool ends_with(const std::string& s, const char* end) {
-  const std::string e = end;
-  return s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
-}
 
 // Reads a file's bytes where asked, without holding it all: a TIFF of a
 // heat map is 67 MB.
@@ -101,31 +94,19 @@ std::string incomplete_tiff(Bytes& b) {
 
 }  // namespace
 
-std::string incomplete_picture(const std::string& path) {
-  if (ends_with(path, ".jpg")) {
+std::string incomplete_picture(const std::string& path, SaveFormat format) {
+  if (format == SaveFormat::jpeg) {
     JpegFile jpeg(path);
     Pixels smallest;
     return jpeg.ok() && jpeg.decode(1, &smallest) ? "" : "it does not decode to its end";
   }
   Bytes bytes(path);
   if (bytes.size() == 0) return "it is empty, or not there";
-  if (ends_with(path, ".png")) return incomplete_png(bytes);
-  if (ends_with(path, ".tif")) return incomplete_tiff(bytes);
-  return {};
+  return format == SaveFormat::png ? incomplete_png(bytes) : incomplete_tiff(bytes);
 }
 
-long long pictures_bytes(const std::string& saved_path) {
+long long pictures_bytes(SaveFormat format) {
   const long long jpeg = 10'000'000;  // a heat map's JPEG is a few MB
   const long long tiff = 3LL * side * side + 100'000;
-  return jpeg + (ends_with(saved_path, ".tif") ? tiff : ends_with(saved_path, ".png") ? jpeg : 0);
-}
-
-long long free_bytes_beside(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "."
-                          : slash == 0               ? "/"
-                                                     : path.substr(0, slash);
-  struct statvfs fs;
-  if (statvfs(dir.c_str(), &fs) != 0) return -1;
-  return static_cast<long long>(fs.f_bavail) * static_cast<long long>(fs.f_frsize);
+  return jpeg + (format == SaveFormat::tiff ? tiff : format == SaveFormat::png ? jpeg : 0);
 }

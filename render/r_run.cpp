@@ -24,10 +24,6 @@ using Clock = std::chrono::steady_clock;
 const size_t tail_limit = 16 * 1024;
 const double grace_seconds = 2.0;  // between TERM and KILL
 
-// The shell being waited for (0 between runs), and a stop asked for meanwhile.
-pid_t running_shell = 0;
-Stopped stop_asked = Stopped::no;
-
 // Writes `n` bytes to standard error as far as it takes them without
 // waiting: a closed, full or unread standard error must not hold the
 // window, so what it would not take now is dropped.
@@ -46,10 +42,10 @@ void pass_on(const char* data, ssize_t n) {
 }
 
 // So that none of the processes a run left behind (see adopt_orphans) stays
-// a zombie, a look every few seconds while any lives, between runs (a run
-// waits for its own).
+// a zombie, a look every few seconds while any lives, between runs: a run
+// waits for its own, and takes this timer away while it does.
 void reap_left_behind(void*) {
-  if (running_shell == 0 && platform::reap_ended()) Fl::repeat_timeout(2.0, reap_left_behind);
+  if (platform::reap_ended()) Fl::repeat_timeout(2.0, reap_left_behind);
 }
 
 struct Reading {
@@ -116,13 +112,14 @@ void wait_for_shell(pid_t pid, const RunWatch& watch, const platform::RunSignals
       }
     }
     if (run->stopped == Stopped::no && !ended) {
-      if (seconds_since(memory_checked) > 0.5) {
+      Stopped asked = watch.stop_asked ? watch.stop_asked() : Stopped::no;
+      if (watch.memory_low && seconds_since(memory_checked) > 0.5) {
         memory_checked = Clock::now();
-        if (watch.memory_low && watch.memory_low()) stop_asked = Stopped::low_memory;
+        if (watch.memory_low()) asked = Stopped::low_memory;
       }
-      if (signals.ending_signal() != 0) stop_asked = Stopped::program_ending;
-      if (stop_asked != Stopped::no) {
-        run->stopped = stop_asked;
+      if (signals.ending_signal() != 0) asked = Stopped::program_ending;
+      if (asked != Stopped::no) {
+        run->stopped = asked;
         term_sent = Clock::now();
         kill(-pid, SIGTERM);
       }
@@ -141,17 +138,10 @@ bool RunWatch::memory_is_low(const platform::Memory& m) {
   return m.total > 0 && m.available < m.total / 20;
 }
 
-void stop_running_command() {
-  if (running_shell > 0 && stop_asked == Stopped::no) stop_asked = Stopped::by_user;
-}
-
 ShellRun run_passing_stderr(const std::string& command, const RunWatch& watch) {
   ShellRun run;
   platform::adopt_orphans();
-  if (running_shell != 0) {
-    run.not_run = "another run of R is under way";
-    return run;
-  }
+  Fl::remove_timeout(reap_left_behind);
   int err_pipe[2];
   if (pipe(err_pipe) != 0) {
     run.not_run = std::string("could not make a pipe: ") + std::strerror(errno);
@@ -177,9 +167,7 @@ ShellRun run_passing_stderr(const std::string& command, const RunWatch& watch) {
   if (spawned != 0) {
     run.not_run = std::string("could not start /bin/sh: ") + std::strerror(spawned);
   } else {
-    running_shell = pid;
     signals.pass_terminal_signals(pid);
-    stop_asked = Stopped::no;
     Fl::add_fd(reading.fd, FL_READ, on_stderr, &reading);
     Fl::add_fd(wake_pipe[0], FL_READ, on_wake, nullptr);
     wait_for_shell(pid, watch, signals, &run);
@@ -190,13 +178,11 @@ ShellRun run_passing_stderr(const std::string& command, const RunWatch& watch) {
       read_available(reading);
     }
     Fl::remove_fd(wake_pipe[0]);
-    running_shell = 0;
     run.err_tail = reading.tail;
     run.ending_signal = signals.ending_signal();
     if (run.ending_signal != 0 && run.stopped == Stopped::no) run.stopped = Stopped::program_ending;
-    Fl::remove_timeout(reap_left_behind);
-    if (platform::reap_ended()) Fl::add_timeout(2.0, reap_left_behind);
   }
+  if (platform::reap_ended()) Fl::add_timeout(2.0, reap_left_behind);
   close(err_pipe[0]);
   close(wake_pipe[0]);
   close(wake_pipe[1]);

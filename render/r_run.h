@@ -25,6 +25,9 @@ struct ShellRun {
 struct RunWatch {
   // Called about four times a second with the seconds since the start.
   std::function<void(double)> tick;
+  // Asked as often: a stop the caller wants (Stopped::by_user, say), or
+  // Stopped::no to let the command go on.
+  std::function<Stopped()> stop_asked;
   // Asked twice a second; true stops the command before the machine swaps.
   std::function<bool()> memory_low = [] { return memory_is_low(platform::memory()); };
 
@@ -42,10 +45,8 @@ struct RunWatch {
 // reported in `ending_signal` for the caller to tidy up and end.
 // R's messages are asked for in English, the language of the program's
 // windows and hints. A process left behind holding standard error does not
-// hold the program. One command at a time. Whatever the command left
+// hold the program. One command at a time: the caller sees to it. Whatever the command left
 // running, once it ends, is waited for, so that none lingers as a zombie.
+// A stop (TERM to the command's whole group, KILL after a short grace) is
+// waited for too.
 ShellRun run_passing_stderr(const std::string& command, const RunWatch& watch = {});
-
-// Asks the running command to stop (TERM to its whole group, KILL after a
-// short grace); for a callback while run_passing_stderr waits.
-void stop_running_command();

@@ -2,15 +2,12 @@
 // formed from the data path and the user's choice, and the writing of it.
 #include "render/r_script.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "platform/files.h"
+
+const char* const script_file = "temp.R";
 
 namespace {
 
-const char* const script_file = "temp.R";
 const char* const cran_mirror = "https://cloud.r-project.org";
 const char* const device_size = "(outfile , width=20, height=20, units=\"cm\", res=600)\n";
 
@@ -86,12 +83,8 @@ std::string r_script_text(const std::string& data_path, const HeatmapChoice& cho
   return s;
 }
 
-std::string write_r_script(const std::string& data_path, const HeatmapChoice& choice) {
-  const std::string text = r_script_text(data_path, choice);
+int write_r_script(const std::string& data_path, const HeatmapChoice& choice) {
   // A half-written or stale script must never reach R, nor may the script
   // be written through a link left at its name.
-  const int err = platform::write_whole_file(script_file, text);
-  if (err == 0) return {};
-  std::fprintf(stderr, "cannot write %s: %s\n", script_file, std::strerror(err));
-  return std::strerror(err);
+  return platform::write_whole_file(script_file, r_script_text(data_path, choice));
 }

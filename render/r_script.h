@@ -27,7 +27,9 @@ std::string saved_picture_path(const std::string& data_path, SaveFormat format);
 // The whole script for `data_path`, drawn and saved as `choice` says.
 std::string r_script_text(const std::string& data_path, const HeatmapChoice& choice);
 
-// Writes `temp.R` in the working directory. When it could not be written
-// completely, prints a diagnostic line naming the file and the reason, and
-// returns the reason; empty on success.
-std::string write_r_script(const std::string& data_path, const HeatmapChoice& choice);
+// The script's file, in the working directory.
+extern const char* const script_file;
+
+// Writes `temp.R` in the working directory, whole or not at all: 0, or the
+// errno of the step that failed.
+int write_r_script(const std::string& data_path, const HeatmapChoice& choice);

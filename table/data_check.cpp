@@ -12,6 +12,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/text.h"
 #include "table/table_file.h"
 
 namespace {
@@ -96,19 +97,18 @@ const Unicode* unicode_minus_in(const std::string& cell) {
 // A cell or line as quoted in a message: short, one line, and text that
 // can be shown (a byte that is not UTF-8 as "?").
 std::string shown(const std::string& text) {
-  size_t total = 0;
-  for (unsigned char c : text) total += (c & 0xC0) != 0x80;
+  const size_t total = platform::utf8_count(text);
   const size_t limit = total > 40 ? 37 : 40;
   std::string s;
   size_t chars = 0;
   for (size_t i = 0; i < text.size() && chars < limit; ++chars) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    const size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    const size_t len = platform::utf8_length(c);
     const std::string one = text.substr(i, len);
     if (c < ' ') {
       s += ' ';
       ++i;
-    } else if (valid_utf8(one)) {
+    } else if (platform::valid_utf8(one)) {
       s += one;
       i += len;
     } else {
@@ -237,7 +237,7 @@ const Quantifier quantifiers[] = {
 // What the first line with fields says of the file when it is no table's
 // header: a sparse matrix, an aligner's counts, a quantifier's table.
 DataProblem tool_problem(const std::string& line, const Fields& header) {
-  if (line.rfind("%%MatrixMarket", 0) == 0)
+  if (platform::starts_with(line, "%%MatrixMarket"))
     return {
         "is a Matrix Market file (as single-cell pipelines write matrix.mtx): a sparse "
         "matrix listed as row, column and value, not a table",
@@ -266,7 +266,7 @@ DataProblem tool_problem(const std::string& line, const Fields& header) {
 DataProblem header_problem(const std::string& first_line, const Fields& header, int number,
                            const Fields& comment, int comment_number) {
   double rows, columns;
-  if ((first_line.rfind("#1.2", 0) == 0 || first_line.rfind("#1.3", 0) == 0) &&
+  if ((platform::starts_with(first_line, "#1.2") || platform::starts_with(first_line, "#1.3")) &&
       header.size() == 2 && numeric_for_r(header[0], &rows) && numeric_for_r(header[1], &columns))
     return {"is a GenePattern GCT file: line 1 is " + shown(first_line) + " and line " +
                 std::to_string(number) + " holds its dimensions",
@@ -506,7 +506,7 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
       if (DataProblem p = separator_problem(line, fields.size(), number)) return p;
     if (DataProblem p = unicode_space_problem(line, number)) return p;
     for (size_t col = 0; col < (header.empty() ? fields.size() : 1); ++col)
-      if (!valid_utf8(fields[col]))
+      if (!platform::valid_utf8(fields[col]))
         return {
             "has a name that is not UTF-8 text, as an older spreadsheet or Windows saves "
             "it: line " +
@@ -621,45 +621,30 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
 }
 
 namespace {
-DataProblem data_in_file_problem(const std::string& path, bool clustered, TableShape* shape);
-}
 
-DataProblem data_file_problem(const std::string& path, bool clustered, TableShape* shape) {
-  if (utf8_locale() && !valid_utf8(path))
+const DataProblem too_big_for_memory{
+    "is too big to read in this computer's free memory",
+    "keep fewer rows or columns, or close other programs and try again"};
+
+}  // namespace
+
+DataProblem read_data_file(const std::string& path, std::string* text) {
+  if (utf8_locale() && !platform::valid_utf8(path))
     return {"has a name that is not valid UTF-8, which R cannot use in a UTF-8 locale",
             "rename it, using letters R can read"};
   try {
-    return data_in_file_problem(path, clustered, shape);
+    return read_table_text(path, text);
   } catch (const std::bad_alloc&) {
-    return {"is too big to read in this computer's free memory",
-            "keep fewer rows or columns, or close other programs and try again"};
+    return too_big_for_memory;
   }
 }
 
-namespace {
-
-DataProblem data_in_file_problem(const std::string& path, bool clustered, TableShape* shape) {
-  std::string text, error;
-  Packing p;
-  ReadFault fault;
-  if (!read_table_text(path, &text, &error, &p, &fault)) {
-    const std::string what =
-        p == Packing::plain ? "cannot be read: " + error
-                            : "is " + std::string(packing_name(p)) + "-compressed, but " + error;
-    switch (fault) {
-      case ReadFault::not_a_file:
-        return {what, "choose the file that holds the table"};
-      case ReadFault::too_big:
-        return {what,
-                "keep fewer rows or columns: R could not read so much in this computer's "
-                "memory"};
-      case ReadFault::damaged:
-        return {what, "compress the table again, or unpack it and choose the text file"};
-      default:
-        return {what, "check that the file is still there and that you may read it"};
-    }
+DataProblem data_file_problem(const std::string& path, bool clustered, TableShape* shape) {
+  std::string text;
+  if (DataProblem p = read_data_file(path, &text)) return p;
+  try {
+    return data_table_problem(text, clustered, shape);
+  } catch (const std::bad_alloc&) {
+    return too_big_for_memory;
   }
-  return data_table_problem(text, clustered, shape);
 }
-
-}  // namespace

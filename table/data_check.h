@@ -19,6 +19,10 @@
 DataProblem data_table_problem(const std::string& text, bool clustered,
                                TableShape* shape = nullptr);
 
-// The same for a file, including one that cannot be read, or whose name R
-// cannot use: in a UTF-8 locale R rejects a name that is not valid UTF-8.
+// The text of the data file at `path` as R opens it (see read_table_text),
+// or why it cannot be had, including a name R cannot use: in a UTF-8
+// locale R rejects a name that is not valid UTF-8.
+DataProblem read_data_file(const std::string& path, std::string* text);
+
+// read_data_file, then data_table_problem.
 DataProblem data_file_problem(const std::string& path, bool clustered, TableShape* shape = nullptr);

@@ -5,14 +5,7 @@
 #include <string>
 #include <vector>
 
-// What is wrong with a data table, and what to do about it. `what` is
-// worded to follow "the data file" and is empty when nothing was found;
-// `fix` reads on its own, in lower case.
-struct DataProblem {
-  std::string what;
-  std::string fix;
-  explicit operator bool() const { return !what.empty(); }
-};
+#include "platform/problem.h"
 
 // The size of a table that reads well: its data lines, and its columns
 // after the row names.
@@ -45,9 +38,6 @@ int split_across_lines(const std::string& text, size_t* start, std::string* line
 // value, 1 and 0 for the logicals T, TRUE, F and FALSE, with `logical` set);
 // false for a cell R reads as text.
 bool numeric_for_r(const std::string& cell, double* value, bool* logical = nullptr);
-
-// Whether the bytes are well-formed UTF-8 (no overlong forms or surrogates).
-bool valid_utf8(const std::string& text);
 
 // The first line of a table of the most variable rows, which marks it as
 // this program's; written_by_top_rows tells whether a text begins with it.

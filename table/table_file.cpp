@@ -17,7 +17,23 @@ namespace {
 
 const size_t chunk = 1 << 16;
 
-bool gunzip(const std::string& in, std::string* out) {
+// Where unpacked bytes go: counted, and kept in `text` when there is one,
+// until they would pass `limit`.
+struct Unpacked {
+  std::string* text;
+  size_t limit;
+  size_t total = 0;
+  bool over = false;
+  // False once the bytes would pass the limit: the unpacking stops there.
+  bool add(const char* bytes, size_t n) {
+    if (total + n > limit) return !(over = true);
+    total += n;
+    if (text != nullptr) text->append(bytes, n);
+    return true;
+  }
+};
+
+bool gunzip(const std::string& in, Unpacked& out) {
   z_stream z = {};
   if (inflateInit2(&z, 15 + 16) != Z_OK) return false;
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
@@ -29,15 +45,14 @@ bool gunzip(const std::string& in, std::string* out) {
     z.next_out = reinterpret_cast<Bytef*>(buf);
     z.avail_out = chunk;
     rc = inflate(&z, Z_NO_FLUSH);
-    out->append(buf, chunk - z.avail_out);
-    if (out->size() > table_text_limit) break;
+    if (!out.add(buf, chunk - z.avail_out)) break;
     if (rc == Z_BUF_ERROR && z.avail_in == 0) break;  // cut short
   }
   inflateEnd(&z);
-  return rc == Z_STREAM_END;
+  return rc == Z_STREAM_END && !out.over;
 }
 
-bool bunzip2(const std::string& in, std::string* out) {
+bool bunzip2(const std::string& in, Unpacked& out) {
   bz_stream b = {};
   if (BZ2_bzDecompressInit(&b, 0, 0) != BZ_OK) return false;
   b.next_in = const_cast<char*>(in.data());
@@ -57,15 +72,14 @@ bool bunzip2(const std::string& in, std::string* out) {
     b.next_out = buf;
     b.avail_out = chunk;
     rc = BZ2_bzDecompress(&b);
-    out->append(buf, chunk - b.avail_out);
-    if (out->size() > table_text_limit) break;
+    if (!out.add(buf, chunk - b.avail_out)) break;
     if (rc == BZ_OK && b.avail_in == 0 && b.avail_out == chunk) break;  // cut short
   }
   BZ2_bzDecompressEnd(&b);
-  return rc == BZ_STREAM_END;
+  return rc == BZ_STREAM_END && !out.over;
 }
 
-bool unxz(const std::string& in, std::string* out) {
+bool unxz(const std::string& in, Unpacked& out) {
   lzma_stream x = LZMA_STREAM_INIT;
   if (lzma_stream_decoder(&x, UINT64_MAX, LZMA_CONCATENATED) != LZMA_OK) return false;
   x.next_in = reinterpret_cast<const uint8_t*>(in.data());
@@ -76,12 +90,33 @@ bool unxz(const std::string& in, std::string* out) {
     x.next_out = buf;
     x.avail_out = chunk;
     rc = lzma_code(&x, x.avail_in == 0 ? LZMA_FINISH : LZMA_RUN);
-    out->append(reinterpret_cast<char*>(buf), chunk - x.avail_out);
-    if (out->size() > table_text_limit) break;
+    if (!out.add(reinterpret_cast<char*>(buf), chunk - x.avail_out)) break;
   }
   lzma_end(&x);
-  return rc == LZMA_STREAM_END;
+  return rc == LZMA_STREAM_END && !out.over;
 }
+
+bool unpack_into(const std::string& bytes, Packing p, Unpacked& out) {
+  switch (p) {
+    case Packing::gzip:
+      return gunzip(bytes, out);
+    case Packing::bzip2:
+      return bunzip2(bytes, out);
+    case Packing::xz:
+      return unxz(bytes, out);
+    default:
+      return false;
+  }
+}
+
+std::string gigabytes(double bytes) {
+  char size[32];
+  std::snprintf(size, sizeof size, "%.1f GB", bytes / double(1 << 30));
+  return size;
+}
+
+const char* const fewer =
+    "keep fewer rows or columns: R could not read so much in this computer's memory";
 
 }  // namespace
 
@@ -113,62 +148,50 @@ const char* packing_name(Packing p) {
   return "plain";
 }
 
-ReadFault unpack(const std::string& bytes, Packing p, std::string* text, std::string* error) {
+DataProblem unpack(const std::string& bytes, Packing p, std::string* text, size_t limit) {
   text->clear();
-  const bool done = p == Packing::gzip    ? gunzip(bytes, text)
-                    : p == Packing::bzip2 ? bunzip2(bytes, text)
-                    : p == Packing::xz    ? unxz(bytes, text)
-                                          : false;
-  if (text->size() > table_text_limit) {
-    *error = "it unpacks to more than " + limit_text() + " of text, more than this program reads";
-    text->clear();
-    return ReadFault::too_big;
-  }
-  if (done) return ReadFault::none;
-  *error = std::string("its ") + packing_name(p) + " data are damaged or cut short";
-  return ReadFault::damaged;
+  const std::string packed = "is " + std::string(packing_name(p)) + "-compressed, but ";
+  Unpacked counted{nullptr, limit};
+  const bool whole = unpack_into(bytes, p, counted);
+  if (counted.over)
+    return {packed + "it unpacks to more than " + limit_text() +
+                " of text, more than this program reads",
+            fewer};
+  if (!whole)
+    return {packed + "its " + packing_name(p) + " data are damaged or cut short",
+            "compress the table again, or unpack it and choose the text file"};
+  text->reserve(counted.total);
+  Unpacked kept{text, limit};
+  unpack_into(bytes, p, kept);
+  return {};
 }
 
 std::string limit_text() { return std::to_string(table_text_limit >> 30) + " GB"; }
 
-bool read_table_text(const std::string& path, std::string* text, std::string* error,
-                     Packing* packing, ReadFault* fault) {
-  Packing ignored_packing;
-  Packing& p = packing != nullptr ? *packing : ignored_packing;
-  ReadFault ignored_fault;
-  ReadFault& f = fault != nullptr ? *fault : ignored_fault;
-  p = Packing::plain;
-  f = ReadFault::unreadable;
+DataProblem read_table_text(const std::string& path, std::string* text) {
+  const auto unreadable = [](int err) {
+    return DataProblem{"cannot be read: " + std::string(std::strerror(err)),
+                       "check that the file is still there and that you may read it"};
+  };
   // Only a regular file: a named pipe would hold the window in open(), and a
   // device such as /dev/zero never ends.
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) {
-    *error = std::strerror(errno);
-    return false;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    f = ReadFault::not_a_file;
-    *error = S_ISDIR(st.st_mode)    ? "it is a folder, not a file"
-             : S_ISFIFO(st.st_mode) ? "it is a named pipe (FIFO), not a file"
-                                    : "it is a device or socket, not a file";
-    return false;
-  }
-  const auto too_big = [&](double bytes) {
-    char size[32];
-    std::snprintf(size, sizeof size, "%.1f GB", bytes / double(1 << 30));
-    f = ReadFault::too_big;
-    *error = "it holds " + std::string(size) + " of text, more than the " + limit_text() +
-             " this program reads";
-    return false;
+  if (stat(path.c_str(), &st) != 0) return unreadable(errno);
+  if (!S_ISREG(st.st_mode))
+    return {S_ISDIR(st.st_mode)    ? "cannot be read: it is a folder, not a file"
+            : S_ISFIFO(st.st_mode) ? "cannot be read: it is a named pipe (FIFO), not a file"
+                                   : "cannot be read: it is a device or socket, not a file",
+            "choose the file that holds the table"};
+  const auto too_big = [](double bytes) {
+    return DataProblem{"cannot be read: it holds " + gigabytes(bytes) + " of text, more than the " +
+                           limit_text() + " this program reads",
+                       fewer};
   };
   if (static_cast<unsigned long long>(st.st_size) > table_text_limit) return too_big(st.st_size);
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    *error = std::strerror(errno);
-    return false;
-  }
-  text->clear();
-  text->reserve(static_cast<size_t>(st.st_size));
+  if (fd < 0) return unreadable(errno);
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(st.st_size));
   char buf[chunk];
   int err = 0;
   bool over = false;  // it grew while being read
@@ -177,19 +200,16 @@ bool read_table_text(const std::string& path, std::string* text, std::string* er
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) err = errno;
     if (n <= 0) break;
-    if ((over = text->size() + static_cast<size_t>(n) > table_text_limit)) break;
-    text->append(buf, static_cast<size_t>(n));
+    if ((over = bytes.size() + static_cast<size_t>(n) > table_text_limit)) break;
+    bytes.append(buf, static_cast<size_t>(n));
   }
   close(fd);
-  if (err != 0) {
-    *error = std::strerror(err);
-    return false;
-  }
+  if (err != 0) return unreadable(err);
   if (over) return too_big(static_cast<double>(table_text_limit));
-  p = packing_of(*text);
-  if (p == Packing::plain || p == Packing::zip) return f = ReadFault::none, true;
-  std::string unpacked;
-  if ((f = unpack(*text, p, &unpacked, error)) != ReadFault::none) return false;
-  *text = std::move(unpacked);
-  return true;
+  const Packing p = packing_of(bytes);
+  if (p == Packing::plain || p == Packing::zip) {
+    *text = std::move(bytes);
+    return {};
+  }
+  return unpack(bytes, p, text);
 }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/problem.h"
+
 enum class Packing { plain, gzip, bzip2, xz, zip };
 
 // The most text a table may hold, packed or unpacked: R would need many
@@ -19,18 +21,16 @@ Packing packing_of(const std::string& bytes);
 // The name people know the packing by: "gzip", "bzip2", "xz", "zip".
 const char* packing_name(Packing p);
 
-// Why a data file's text could not be had.
-enum class ReadFault { none, unreadable, not_a_file, too_big, damaged };
+// The text inside gzip, bzip2 or xz bytes, every stream of them in turn,
+// unpacked up to `limit` bytes and never held beyond them: the bytes are
+// unpacked once to count them, and only a text within the limit a second
+// time, into `text`. A problem when they are damaged or unpack to more.
+DataProblem unpack(const std::string& bytes, Packing p, std::string* text,
+                   size_t limit = table_text_limit);
 
-// The text inside gzip, bzip2 or xz bytes, every stream of them in turn;
-// when they cannot be unpacked (damaged, or more than table_text_limit),
-// which, with the reason in `error`.
-ReadFault unpack(const std::string& bytes, Packing p, std::string* text, std::string* error);
-
-// The file's text, unpacked where R would unpack it, and how it was packed
-// (plain when it cannot be read); false with the reason in `error`: also
-// for what is not a regular file (without opening it) and for more text
-// than table_text_limit; `fault` says which. A zip archive comes back as
-// its bytes.
-bool read_table_text(const std::string& path, std::string* text, std::string* error,
-                     Packing* packing = nullptr, ReadFault* fault = nullptr);
+// The file's text, unpacked where R would unpack it; a problem (worded to
+// follow "the data file") when it cannot be had: a file that is not a
+// regular one (found without opening it), one that cannot be read, more
+// text than table_text_limit, damaged packing. A zip archive comes back
+// as its bytes.
+DataProblem read_table_text(const std::string& path, std::string* text);

@@ -7,20 +7,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <new>
 
 #include "platform/files.h"
-#include "table/table_file.h"
-
-namespace {
-
-std::string file_name(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
 
 double row_variance(const std::vector<double>& values) {
   long double sum = 0;
@@ -104,9 +95,9 @@ std::string top_rows_path(const std::string& data_path, size_t n) {
   return data_path + ".top" + std::to_string(n) + ".txt";
 }
 
-DataProblem write_top_rows(const std::string& data_path, size_t n, std::string* written) {
+DataProblem write_top_rows(const std::string& data_path, const std::string& table, size_t n,
+                           TopRows* top) {
   const std::string path = top_rows_path(data_path, n);
-  *written = path;
   if (std::ifstream existing{path, std::ios::binary}) {
     std::string first(std::strlen(top_rows_mark), '\0');
     existing.read(&first[0], static_cast<std::streamsize>(first.size()));
@@ -114,23 +105,15 @@ DataProblem write_top_rows(const std::string& data_path, size_t n, std::string* 
       return {"a file of that name is there, and this program did not write it",
               "rename or move that file, then try again"};
   }
-  std::string text, error;
-  TopRows top;
   try {
-    if (!read_table_text(data_path, &text, &error))
-      return {"the data file cannot be read: " + error,
-              "check that the file is still there and that you may read it"};
-    top = top_rows_table(text, n, file_name(data_path));
+    *top = top_rows_table(table, n, std::filesystem::path(data_path).filename().string());
   } catch (const std::bad_alloc&) {
     return {"this computer's free memory cannot hold the data file",
             "close other programs and try again"};
   }
-
   // Written whole under a hidden name first, so that a table of that name
   // is never half-written.
-  if (const int err = platform::write_whole_file(path, top.text))
+  if (const int err = platform::write_whole_file(path, top->text))
     return {std::strerror(err), "copy the data file to a folder of your own, and try again"};
-  std::fprintf(stderr, "table %s holds the %ld most variable of the %ld rows of %s\n", path.c_str(),
-               top.kept, top.from, data_path.c_str());
   return {};
 }

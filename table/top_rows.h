@@ -31,7 +31,9 @@ TopRows top_rows_table(const std::string& table, size_t n, const std::string& so
 // "/d/expr.txt" and 2000 give "/d/expr.txt.top2000.txt".
 std::string top_rows_path(const std::string& data_path, size_t n);
 
-// Writes the table of the `n` most variable rows of the data file beside it
-// and says so on standard error; its path in `written`. A file of that name
-// that this program did not write is left as it is, and refused.
-DataProblem write_top_rows(const std::string& data_path, size_t n, std::string* written);
+// Writes the table of the `n` most variable rows of `table`, the text of
+// the data file at `data_path`, beside that file (see top_rows_path). A
+// file of that name that this program did not write is left as it is, and
+// refused.
+DataProblem write_top_rows(const std::string& data_path, const std::string& table, size_t n,
+                           TopRows* top);

@@ -10,10 +10,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  std::string text = bytes, error;
+  std::string text = bytes;
   const Packing packing = packing_of(bytes);
+  // A small limit, so that a few bytes that unpack to much are refused fast.
   if (packing != Packing::plain && packing != Packing::zip &&
-      unpack(bytes, packing, &text, &error) != ReadFault::none)
+      unpack(bytes, packing, &text, size_t{1} << 24))
     return 0;
   for (const bool clustered : {false, true}) {
     TableShape shape;

@@ -26,6 +26,17 @@ TEST(WriteWholeFile, ReplacesTheFileAndNeverFollowsALink) {
   EXPECT_EQ(platform::write_whole_file((dir.path() / "gone/x").string(), "x"), ENOENT);
 }
 
+TEST(Folders, AreFoundByTheFilesystemsRules) {
+  EXPECT_EQ(platform::folder_of("/d/x.txt"), "/d");
+  EXPECT_EQ(platform::folder_of("/x.txt"), "/");
+  EXPECT_EQ(platform::folder_of("x.txt"), ".");
+  EXPECT_EQ(platform::hidden_beside("/d.e/x.txt", ".partial"), "/d.e/.x.txt.partial");
+  EXPECT_EQ(platform::hidden_beside("x.txt", ".partial"), ".x.txt.partial");
+  gui::TempDir dir;
+  EXPECT_GT(platform::free_bytes_beside((dir.path() / "x.txt").string()), 0);
+  EXPECT_EQ(platform::free_bytes_beside("/no/such/folder/x.txt"), -1);
+}
+
 TEST(FileLock, IsHeldByOneAtATimeAndLeavesNoFileBehind) {
   gui::TempDir dir;
   const std::string data = (dir.path() / "x.txt").string();

@@ -1,46 +1,140 @@
-// How a run of R ended, in the words the program shows: the terminal's
-// line for each ending, R's error lines and the hint for the usual causes.
+// How a Create ended, in the words the program shows: the terminal's line
+// and the message for each ending, R's error lines and the hint for the
+// usual causes.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 
-#include "render/r_outcome.h"
+#include "render/outcome.h"
 
 namespace {
 
-TEST(RRunProblem, TellsAMissingToolFromAFailedOneAndAStopFromAFailure) {
+TEST(OutcomeOfRun, TellsAMissingToolFromAFailedOneAndAStopFromAFailure) {
   const auto ended = [](int status) {
     ShellRun run;
     run.status = status;
     return run;
   };
-  ShellRun by_user = ended(SIGTERM), low_memory = ended(W_EXITCODE(137, 0)), not_waited;
+  ShellRun by_user = ended(SIGTERM), low_memory = ended(W_EXITCODE(137, 0)), not_waited,
+           ending = ended(SIGTERM);
   by_user.stopped = Stopped::by_user;
   low_memory.stopped = Stopped::low_memory;
   not_waited.not_run = "could not wait for R: No child processes";
+  ending.stopped = Stopped::program_ending;
+  ending.ending_signal = SIGHUP;
   const struct {
     ShellRun run;
+    Ending ending;
     const char* line;
   } cases[] = {
-      {ended(W_EXITCODE(0, 0)), ""},
-      {ended(W_EXITCODE(127, 0)),
+      {ended(W_EXITCODE(0, 0)), Ending::drawn, ""},
+      {ended(W_EXITCODE(127, 0)), Ending::rscript_missing,
        "Rscript not found (status 127): install R so that Rscript is on the search path"},
-      {ended(W_EXITCODE(1, 0)), "Rscript temp.R failed with status 1; no new heat map was made"},
-      {ended(SIGKILL), "Rscript temp.R was stopped by signal 9; no new heat map was made"},
-      // Debian's shell reports its child's signal as 128 + n.
-      {ended(W_EXITCODE(137, 0)),
+      {ended(W_EXITCODE(1, 0)), Ending::r_error,
+       "Rscript temp.R failed with status 1; no new heat map was made"},
+      {ended(SIGKILL), Ending::killed,
        "Rscript temp.R was stopped by signal 9; no new heat map was made"},
-      {by_user, "Rscript temp.R was stopped at the user's request; no new heat map was made"},
-      {low_memory,
+      // Debian's shell reports its child's signal as 128 + n.
+      {ended(W_EXITCODE(137, 0)), Ending::killed,
+       "Rscript temp.R was stopped by signal 9; no new heat map was made"},
+      {by_user, Ending::stopped,
+       "Rscript temp.R was stopped at the user's request; no new heat map was made"},
+      {low_memory, Ending::low_memory,
        "Rscript temp.R was stopped: this computer was running out of memory; no new heat map "
        "was made"},
-      {not_waited,
+      {ending, Ending::program_ending,
+       "Rscript temp.R was stopped: the program was asked to end (signal 1); no new heat map was "
+       "made"},
+      {not_waited, Ending::not_run,
        "could not wait for R: No child processes (Rscript temp.R); no new heat map was made"},
   };
-  for (const auto& c : cases) EXPECT_EQ(r_run_problem(c.run), c.line) << c.run.status;
-  EXPECT_NE(r_failure("d.txt", SaveFormat::tiff, ended(W_EXITCODE(137, 0)))
-                .hint.find("run out of memory"),
+  for (const auto& c : cases) {
+    const Outcome o = outcome_of_run("d.txt", c.run);
+    EXPECT_EQ(o.ending, c.ending) << c.line;
+    EXPECT_EQ(words_for(o).line, c.line) << c.run.status;
+  }
+  EXPECT_NE(words_for(outcome_of_run("d.txt", ended(W_EXITCODE(137, 0))))
+                .message.hint.find("run out of memory"),
             std::string::npos);
+}
+
+// The endings found before R, and after it in the pictures, each said the
+// same way in the terminal and the window.
+TEST(WordsFor, SayEachEndingInTheTerminalAndTheWindow) {
+  const auto outcome = [](Ending e) {
+    Outcome o;
+    o.ending = e;
+    o.file = "/d/x.txt";
+    return o;
+  };
+  Outcome refused = outcome(Ending::refused);
+  refused.problem = {"has a header but no rows below it", "add rows"};
+  Outcome derived = outcome(Ending::derived_not_written);
+  derived.file = "/d/x.txt.top500.txt";
+  derived.problem = {"File exists", "copy the data file to a folder of your own, and try again"};
+  Outcome disk = outcome(Ending::disk_short);
+  disk.room = 20'000'000;
+  disk.need = 77'000'000;
+  Outcome script = outcome(Ending::script_not_written);
+  script.detail = "Is a directory";
+  Outcome cut = outcome(Ending::picture_not_whole);
+  cut.picture = "/d/x.txt.tif";
+  cut.detail = "it is cut short (no end chunk)";
+  const struct {
+    Outcome o;
+    const char* line;
+    const char* reason;
+    const char* hint;
+  } cases[] = {
+      {refused, "data file /d/x.txt has a header but no rows below it; add rows",
+       "The data file has a header but no rows below it.", "Add rows."},
+      {derived,
+       "cannot write /d/x.txt.top500.txt: File exists; copy the data file to a folder of your "
+       "own, and try again",
+       "The table of the most variable rows cannot be written: File exists.", "Copy the data"},
+      {outcome(Ending::locked_elsewhere),
+       "data file /d/x.txt is being drawn in another window of the program",
+       "A heat map of this data file is being made in another window of the program.",
+       "Wait until it is shown there"},
+      {disk, "data file /d/x.txt: its folder has 20 MB free, and the pictures need about 77 MB",
+       "The disk of the data file's folder has 20 MB free, and the pictures need about 77 MB.",
+       "The disk is full"},
+      {script, "cannot write temp.R: Is a directory",
+       "The R script temp.R could not be written in the folder the program was started from: "
+       "Is a directory.",
+       "Start the program from a folder you may write to."},
+      {cut,
+       "picture /d/x.txt.tif is not whole: it is cut short (no end chunk); no new heat map "
+       "was made",
+       "R ended, but the picture /d/x.txt.tif it wrote is not whole: it is cut short (no end "
+       "chunk).",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const Words w = words_for(c.o);
+    EXPECT_EQ(w.line, c.line);
+    EXPECT_EQ(w.message.heading, "No heat map was made");
+    EXPECT_EQ(w.message.file, c.o.file);
+    EXPECT_EQ(w.message.reason, c.reason);
+    EXPECT_EQ(w.message.hint.find(c.hint), 0u) << w.message.hint;
+  }
+}
+
+// R's picture devices end it with little to say when the disk fills: the
+// room measured after the run turns any failure's hint to the disk.
+TEST(WordsFor, NameAFullDiskAfterAFailedRun) {
+  ShellRun run;
+  run.status = W_EXITCODE(1, 0);
+  run.err_tail = "Error in dev.off() : \n  could not write\n";
+  Outcome o = outcome_of_run("/d/x.txt", run);
+  o.need = 77'000'000;
+  o.room = 100'000'000;
+  EXPECT_EQ(words_for(o).message.hint.find("The disk is full"), std::string::npos);
+  o.room = 1'000;
+  const Words w = words_for(o);
+  EXPECT_EQ(w.message.hint.find("The disk is full"), 0u);
+  EXPECT_FALSE(w.message.r_lines.empty());
 }
 
 // What real R printed for the usual failures.

@@ -148,8 +148,10 @@ TEST(RunPassingStderr, StopsTheCommandAndEverythingUnderIt) {
     SCOPED_TRACE(c.name);
     RunWatch watch;
     watch.memory_low = [&] { return !c.by_user; };
+    Stopped asked = Stopped::no;
+    watch.stop_asked = [&] { return asked; };
     watch.tick = [&](double elapsed) {
-      if (c.by_user && elapsed > 0.5) stop_running_command();
+      if (c.by_user && elapsed > 0.5) asked = Stopped::by_user;
     };
     const auto start = std::chrono::steady_clock::now();
     const ShellRun run = run_passing_stderr(c.command, watch);

@@ -2,6 +2,7 @@
 // quoting of awkward paths (checked by real R), and a script that cannot be written.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "harness/support.h"
@@ -120,7 +121,7 @@ TEST(WriteRScript, WritesTempRInTheWorkingDirectory) {
   gui::ScopedCwd cwd(dir.path());
   const HeatmapChoice choice{"green", "red", true, SaveFormat::tiff};
   gui::write_text("temp.R", "an older, longer script that must not survive in part\n\n\n\n\n");
-  ASSERT_EQ(write_r_script("/data/expr.txt", choice), "");
+  ASSERT_EQ(write_r_script("/data/expr.txt", choice), 0);
   EXPECT_EQ(gui::read_text("temp.R"), r_script_text("/data/expr.txt", choice));
 }
 
@@ -128,11 +129,8 @@ TEST(WriteRScript, ReportsAScriptThatCannotBeWritten) {
   gui::TempDir dir;
   gui::ScopedCwd cwd(dir.path());
   gui::fs::create_directory("temp.R");  // denies the write even to root
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(write_r_script("/data/expr.txt", {"green", "red", true, SaveFormat::tiff}),
-            "Is a directory");
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(err, "cannot write temp.R: Is a directory\n");
+  EXPECT_EQ(write_r_script("/data/expr.txt", {"green", "red", true, SaveFormat::tiff}), EISDIR);
+  EXPECT_TRUE(gui::fs::is_directory("temp.R"));
 }
 
 // Real R reads and names the pictures after a path full of characters that
@@ -143,7 +141,7 @@ TEST(WriteRScript, AwkwardPathsReachRIntact) {
   const std::string name = "odd \"name\" \\ $(touch pwned); `touch pwned2`\nline two.txt";
   const gui::fs::path data = dir.path() / name;
   gui::write_text(data, "gene s1 s2 s3\ng1 1 2 3\ng2 3 1 2\ng3 2 2 1\n");
-  ASSERT_EQ(write_r_script(data.string(), {"blue", "yellow", false, SaveFormat::png}), "");
+  ASSERT_EQ(write_r_script(data.string(), {"blue", "yellow", false, SaveFormat::png}), 0);
   ASSERT_EQ(std::system("Rscript temp.R > /dev/null 2>&1"), 0);
   EXPECT_EQ(gui::picture_size(data.string() + ".png"), std::make_pair(4724, 4724));
   EXPECT_EQ(gui::picture_size(data.string() + ".jpg"), std::make_pair(4724, 4724));

@@ -1,5 +1,5 @@
 // What every reader of a table shares: lines ended as R ends them, fields
-// split as R's scan splits them, and text that is UTF-8 or not.
+// split as R's scan splits them.
 #include <gtest/gtest.h>
 
 #include "table/table.h"
@@ -35,22 +35,6 @@ TEST(SplitFields, SplitsAsScanDoesAndSaysWhereACommentBegins) {
     EXPECT_EQ(fields, c.fields);
     EXPECT_EQ(comment, c.comment);
   }
-}
-
-TEST(ValidUtf8, AcceptsUtf8AndRejectsStrayBytes) {
-  const struct {
-    const char* text;
-    bool valid;
-  } cases[] = {
-      {"/data/expr.txt", true},
-      {"/d/caf\xc3\xa9.txt", true},
-      {"/d/\xe2\x82\xac \xf0\x9f\x98\x80", true},
-      {"/d/caf\xe9.txt", false},
-      {"/d/\xc3", false},
-      {"/d/\xc0\xaf", false},      // overlong
-      {"/d/\xed\xa0\x80", false},  // a UTF-16 surrogate
-  };
-  for (const auto& c : cases) EXPECT_EQ(valid_utf8(c.text), c.valid) << c.text;
 }
 
 }  // namespace

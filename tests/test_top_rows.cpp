@@ -25,11 +25,11 @@ TEST(TopRowsTable, CopiesTheHeaderAndTheChosenLinesByteForByte) {
       "# a note\r\n"
       "gene\t\"sample one\"\ts2\ts3\r\n"
       "\r\n"
-      "\"my gene\"\t1\t2\t3\r\n"       // variance 1
-      "flat\t5\t5\t5\r\n"               // equal values: never
-      "'g 2'\t1\t NA\t9  # far\r\n"     // 32
-      "empty\tNA\tNA\tNA\r\n"           // no numbers: never
-      "g3\t0\t10\t20";                  // 100, no line end
+      "\"my gene\"\t1\t2\t3\r\n"     // variance 1
+      "flat\t5\t5\t5\r\n"            // equal values: never
+      "'g 2'\t1\t NA\t9  # far\r\n"  // 32
+      "empty\tNA\tNA\tNA\r\n"        // no numbers: never
+      "g3\t0\t10\t20";               // 100, no line end
   const TopRows top = top_rows_table(table, 2, "expr.txt");
   EXPECT_EQ(top.from, 5);
   EXPECT_EQ(top.kept, 2);
@@ -56,11 +56,11 @@ TEST(TopRowsTable, KeepsTheRowsRRanksHighest) {
   }
   const gui::fs::path data = dir.path() / "t.txt";
   gui::write_text(data, table);
-  const std::string by_r = gui::sh(
-      "Rscript -e 't <- read.table(\"" + data.string() +
-      "\", header = TRUE); v <- apply(data.matrix(t[-1]), 1, var, na.rm = TRUE); "
-      "v[is.na(v) | v == 0] <- -1; top <- sort(order(-v)[1:50]); "
-      "cat(t[top, 1], sep = \"\\n\")'");
+  const std::string by_r =
+      gui::sh("Rscript -e 't <- read.table(\"" + data.string() +
+              "\", header = TRUE); v <- apply(data.matrix(t[-1]), 1, var, na.rm = TRUE); "
+              "v[is.na(v) | v == 0] <- -1; top <- sort(order(-v)[1:50]); "
+              "cat(t[top, 1], sep = \"\\n\")'");
   std::string ours;
   std::istringstream kept(top_rows_table(table, 50, "t.txt").text);
   std::getline(kept, line);  // the note
@@ -74,36 +74,33 @@ TEST(TopRowsTable, KeepsTheRowsRRanksHighest) {
 TEST(WriteTopRows, ReplacesItsOwnTableAndNoOtherFile) {
   gui::TempDir dir;
   const std::string data = (dir.path() / "x.txt").string();
-  gui::write_text(data, "gene s1 s2\ng1 1 2\ng2 1 5\ng3 2 2\n");
-  const std::string original = gui::read_text(data);
-  std::string written;
-  ASSERT_FALSE(write_top_rows(data, 500, &written));
-  EXPECT_EQ(written, data + ".top500.txt");
-  EXPECT_EQ(gui::read_text(written),
+  const std::string top500 = data + ".top500.txt";
+  TopRows top;
+  ASSERT_FALSE(write_top_rows(data, "gene s1 s2\ng1 1 2\ng2 1 5\ng3 2 2\n", 500, &top));
+  EXPECT_EQ(top.kept, 2);
+  EXPECT_EQ(gui::read_text(top500),
             "# Made by Brindlewoodcraft5: the 2 most variable of the 3 rows of x.txt\n"
             "gene s1 s2\ng1 1 2\ng2 1 5\n");
-  gui::write_text(data, "gene s1 s2\ng1 1 2\ng2 1 5\ng3 2 9\n");
-  ASSERT_FALSE(write_top_rows(data, 500, &written));  // its own: replaced
-  EXPECT_NE(gui::read_text(written).find("g3 2 9"), std::string::npos);
+  const std::string table = "gene s1 s2\ng1 1 2\ng2 1 5\ng3 2 9\n";
+  ASSERT_FALSE(write_top_rows(data, table, 500, &top));  // its own: replaced
+  EXPECT_NE(gui::read_text(top500).find("g3 2 9"), std::string::npos);
 
   const std::string theirs = data + ".top1000.txt";
   gui::write_text(theirs, "gene s1 s2\nmine 1 2\n");
-  const DataProblem refused = write_top_rows(data, 1000, &written);
+  const DataProblem refused = write_top_rows(data, table, 1000, &top);
   EXPECT_EQ(refused.what, "a file of that name is there, and this program did not write it");
   EXPECT_EQ(gui::read_text(theirs), "gene s1 s2\nmine 1 2\n");
 
   // A link at the hidden name it writes first is removed, not followed.
   gui::write_text(dir.path() / "notes.txt", "my notes\n");
   gui::fs::create_symlink(dir.path() / "notes.txt", dir.path() / ".x.txt.top500.txt.partial");
-  EXPECT_EQ(write_top_rows(data, 500, &written).what, "");
+  EXPECT_EQ(write_top_rows(data, table, 500, &top).what, "");
   EXPECT_EQ(gui::read_text(dir.path() / "notes.txt"), "my notes\n");
 
   // Where the table cannot be written, the reason.
   gui::fs::create_directory(dir.path() / ".x.txt.top2000.txt.partial");
-  EXPECT_EQ(write_top_rows(data, 2000, &written).what, "File exists");
+  EXPECT_EQ(write_top_rows(data, table, 2000, &top).what, "File exists");
   EXPECT_FALSE(gui::fs::exists(data + ".top2000.txt"));
-  EXPECT_EQ(gui::read_text(data), "gene s1 s2\ng1 1 2\ng2 1 5\ng3 2 9\n");
-  (void)original;
 }
 
 }  // namespace

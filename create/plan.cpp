@@ -1,0 +1,105 @@
+// What a Create will do, decided before R runs and without a window: the
+// table read once and checked, the machine it is to run on, the pictures
+// and the time; or the refusal, with the ways out it offers.
+#include "create/plan.h"
+
+#include <cmath>
+#include <new>
+
+#include "platform/files.h"
+#include "render/estimate.h"
+#include "render/picture_check.h"
+#include "table/data_check.h"
+#include "table/top_rows.h"
+
+namespace {
+
+Plan refused(Plan plan, Ending ending, const DataProblem& problem) {
+  Outcome o;
+  o.ending = ending;
+  o.file = plan.data_path;
+  o.problem = problem;
+  plan.refused = o;
+  return plan;
+}
+
+}  // namespace
+
+Machine this_machine(const std::string& data_path) {
+  return {platform::memory(), platform::free_bytes_beside(data_path)};
+}
+
+std::string display_path(const std::string& data_path) { return data_path + ".jpg"; }
+
+Plan plan_creation(const std::string& data_path, const HeatmapChoice& choice,
+                   const Machine& machine) {
+  auto text = std::make_shared<std::string>();
+  if (const DataProblem unread = read_data_file(data_path, text.get())) {
+    Plan plan;
+    plan.data_path = data_path;
+    plan.choice = choice;
+    plan.machine = machine;
+    return refused(plan, Ending::refused, unread);
+  }
+  return plan_table(data_path, std::move(text), choice, machine);
+}
+
+Plan plan_table(const std::string& data_path, std::shared_ptr<const std::string> table,
+                const HeatmapChoice& choice, const Machine& machine) {
+  Plan plan;
+  plan.data_path = data_path;
+  plan.choice = choice;
+  plan.machine = machine;
+  plan.table = std::move(table);
+  const bool clustered = choice.clustered;
+  try {
+    if (const DataProblem unfit = data_table_problem(*plan.table, clustered, &plan.shape))
+      return refused(plan, Ending::refused, unfit);
+  } catch (const std::bad_alloc&) {
+    return refused(plan, Ending::refused,
+                   {"is too big to read in this computer's free memory",
+                    "keep fewer rows or columns, or close other programs and try again"});
+  }
+  if (const DataProblem too_big = memory_problem(plan.shape, clustered, machine.memory)) {
+    // The rows are offered fewer when it is they that are too many, as the
+    // refusal says.
+    if (clustered)
+      plan.ways_out = {true,
+                       clustering_excess(plan.shape, machine.memory.available, INFINITY).rows};
+    return refused(plan, Ending::refused, too_big);
+  }
+  plan.pictures_bytes = pictures_bytes(choice.format);
+  if (machine.disk_free >= 0 && machine.disk_free < plan.pictures_bytes) {
+    plan = refused(plan, Ending::disk_short, {});
+    plan.refused->room = machine.disk_free;
+    plan.refused->need = plan.pictures_bytes;
+    return plan;
+  }
+  plan.saved = saved_picture_path(data_path, choice.format);
+  plan.display = display_path(data_path);
+  plan.estimate_seconds = estimate_run(plan.shape.rows, plan.shape.columns, clustered).seconds;
+  // A long clustered run offers the ways out, as a refusal does; the most
+  // variable rows when it is the rows that make it long.
+  if (clustered && plan.estimate_seconds > 60)
+    plan.ways_out = {true, clustering_excess(plan.shape, 0, 60).rows};
+  return plan;
+}
+
+Plan plan_top_rows(const std::string& data_path, const std::string& table, size_t n,
+                   const HeatmapChoice& choice, const Machine& machine) {
+  TopRows top;
+  const std::string path = top_rows_path(data_path, n);
+  if (const DataProblem unwritten = write_top_rows(data_path, table, n, &top)) {
+    Plan plan;
+    plan.data_path = path;
+    plan.choice = choice;
+    plan.machine = machine;
+    return refused(plan, Ending::derived_not_written, unwritten);
+  }
+  Plan plan =
+      plan_table(path, std::make_shared<const std::string>(std::move(top.text)), choice, machine);
+  plan.derived_from = data_path;
+  plan.kept_rows = top.kept;
+  plan.from_rows = top.from;
+  return plan;
+}

@@ -1,0 +1,117 @@
+// The plan of a Create, made before R on a machine of the test's own: the
+// refusals (with the ways out they offer), the room on the disk, the
+// pictures and the long run, and the table of the most variable rows.
+#include <gtest/gtest.h>
+
+#include "create/plan.h"
+#include "harness/support.h"
+
+namespace {
+
+const HeatmapChoice clustered{"green", "red", true, SaveFormat::tiff};
+const HeatmapChoice simple{"green", "red", false, SaveFormat::png};
+// A desktop: 16 GB, 12 GB of it free, and a disk with room.
+const Machine desktop{{16'000'000'000LL, 12'000'000'000LL}, 500'000'000'000LL};
+
+class Planning : public ::testing::Test {
+ protected:
+  std::string table(const std::string& name, const std::string& text) {
+    const std::string path = (dir.path() / name).string();
+    gui::write_text(path, text);
+    return path;
+  }
+  gui::TempDir dir;
+};
+
+TEST_F(Planning, AGoodTableGetsItsPicturesAndItsTime) {
+  const std::string data = table("x.txt", gui::expression_table(40, 6));
+  const Plan plan = plan_creation(data, clustered, desktop);
+  ASSERT_FALSE(plan.refused) << plan.refused->problem.what;
+  EXPECT_EQ(plan.shape.rows, 40);
+  EXPECT_EQ(plan.shape.columns, 6);
+  EXPECT_EQ(plan.saved, data + ".tif");
+  EXPECT_EQ(plan.display, data + ".jpg");
+  EXPECT_GT(plan.pictures_bytes, 67'000'000);
+  EXPECT_GT(plan.estimate_seconds, 0);
+  EXPECT_FALSE(plan.ways_out.offered);
+  EXPECT_EQ(*plan.table, gui::read_text(data));  // the text read, kept
+}
+
+// Each refusal before R, with what it offers.
+TEST_F(Planning, RefusesBeforeRWithTheWaysOutThatFit) {
+  const Machine small{{16'000'000'000LL, 2'000'000'000LL}, 500'000'000'000LL};
+  const Machine full_disk{desktop.memory, 20'000'000};
+  const struct {
+    const char* name;
+    std::string text;
+    HeatmapChoice choice;
+    Machine machine;
+    Ending ending;
+    const char* what;
+    bool ways_out, rows;
+  } cases[] = {
+      {"a table R would not draw right", "gene,s1,s2\ng1,1,2\ng2,2,1\n", clustered, desktop,
+       Ending::refused, "is comma-separated", false, false},
+      {"too many rows to cluster", gui::expression_table(20000, 3), clustered, small,
+       Ending::refused, "has 20,000 rows: clustering them needs about", true, true},
+      {"too many columns to cluster", gui::expression_table(3, 12000), clustered, small,
+       Ending::refused, "has 12,000 columns: clustering them needs about", true, false},
+      {"too big even to draw", gui::expression_table(20000, 3), simple,
+       Machine{{16'000'000'000LL, 100'000'000LL}, -1}, Ending::refused,
+       "has 20,000 rows and 3 columns: drawing them needs about", false, false},
+      {"no room for the pictures", gui::expression_table(10, 3), clustered, full_disk,
+       Ending::disk_short, "", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Plan plan = plan_creation(table("t.txt", c.text), c.choice, c.machine);
+    ASSERT_TRUE(plan.refused);
+    EXPECT_EQ(plan.refused->ending, c.ending);
+    EXPECT_EQ(plan.refused->problem.what.find(c.what), 0u) << plan.refused->problem.what;
+    EXPECT_EQ(plan.ways_out.offered, c.ways_out);
+    EXPECT_EQ(plan.ways_out.rows, c.rows);
+  }
+  const Plan disk =
+      plan_creation(table("t.txt", "gene s1 s2\ng1 1 2\ng2 2 1\n"), clustered, full_disk);
+  EXPECT_EQ(disk.refused->room, 20'000'000);
+  EXPECT_EQ(disk.refused->need, disk.pictures_bytes);
+  // A platform that cannot tell its memory or room refuses nothing for them.
+  EXPECT_FALSE(
+      plan_creation(table("t.txt", gui::expression_table(20000, 3)), clustered, Machine{}).refused);
+}
+
+TEST_F(Planning, ALongClusteredRunOffersTheWaysOut) {
+  const Plan tall =
+      plan_creation(table("t.txt", gui::expression_table(20000, 4)), clustered, desktop);
+  ASSERT_FALSE(tall.refused);
+  EXPECT_GT(tall.estimate_seconds, 60);
+  EXPECT_TRUE(tall.ways_out.offered);
+  EXPECT_TRUE(tall.ways_out.rows);
+  const Plan quick =
+      plan_creation(table("q.txt", gui::expression_table(20000, 4)), simple, desktop);
+  EXPECT_FALSE(quick.ways_out.offered);
+}
+
+// The most variable rows are taken from the text already read: the data
+// file may be gone by then.
+TEST_F(Planning, TheMostVariableRowsComeFromTheTableRead) {
+  const std::string data = table("genome.txt", gui::expression_table(3000, 4));
+  const Plan whole = plan_creation(data, clustered, desktop);
+  gui::fs::remove(data);
+  const Plan top = plan_top_rows(data, *whole.table, 500, clustered, desktop);
+  ASSERT_FALSE(top.refused) << top.refused->problem.what;
+  EXPECT_EQ(top.data_path, data + ".top500.txt");
+  EXPECT_EQ(top.derived_from, data);
+  EXPECT_EQ(top.kept_rows, 500);
+  EXPECT_EQ(top.from_rows, 3000);
+  EXPECT_EQ(top.shape.rows, 500);
+  EXPECT_EQ(*top.table, gui::read_text(top.data_path));
+
+  gui::write_text(data + ".top1000.txt", "gene s1\nmine 1\n");
+  const Plan theirs = plan_top_rows(data, *whole.table, 1000, clustered, desktop);
+  ASSERT_TRUE(theirs.refused);
+  EXPECT_EQ(theirs.refused->ending, Ending::derived_not_written);
+  EXPECT_EQ(theirs.refused->file, data + ".top1000.txt");
+}
+
+}  // namespace
