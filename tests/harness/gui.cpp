@@ -18,6 +18,7 @@
 
 // Last: Xlib's macros (None, Bool) would clash with the test framework's names.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 
 namespace gui {
@@ -26,11 +27,59 @@ namespace {
 
 void run(const std::string& command) { (void)std::system(command.c_str()); }
 
-void point_into(const Window& win) {
-  run("xdotool windowraise " + win.id + " mousemove --window " + win.id + " 5 5 sleep 0.1");
+// A window that is gone by the time it is looked at is no error here.
+int ignore_x_errors(Display*, XErrorEvent*) { return 0; }
+
+// The window's pixels as the X server holds them now, RGB row by row;
+// empty when the window is gone or not mapped.
+std::vector<unsigned char> grab(const Window& win) {
+  std::vector<unsigned char> rgb;
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr) return rgb;
+  XSetErrorHandler(ignore_x_errors);
+  XWindowAttributes a;
+  const ::Window w = std::stoul(win.id);
+  if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) {
+    if (XImage* image = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap)) {
+      rgb.reserve(static_cast<size_t>(a.width) * a.height * 3);
+      for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+          const unsigned long p = XGetPixel(image, x, y);
+          rgb.push_back(static_cast<unsigned char>(p >> 16));
+          rgb.push_back(static_cast<unsigned char>(p >> 8));
+          rgb.push_back(static_cast<unsigned char>(p));
+        }
+      XDestroyImage(image);
+    }
+  }
+  XCloseDisplay(d);
+  return rgb;
 }
 
+// Raises the window and moves the pointer to (x, y) in it. The X server
+// has done it once xdotool ends, which closes its display with a sync.
+void point_at(const Window& win, int x, int y) {
+  run("xdotool windowraise " + win.id + " mousemove --window " + win.id + " " + std::to_string(x) +
+      " " + std::to_string(y));
+}
+
+void point_into(const Window& win) { point_at(win, 5, 5); }
+
 }  // namespace
+
+void settle(const Window& win) {
+  // The program draws within milliseconds of an event: the window is done
+  // once its pixels stay the same over a few looks.
+  std::vector<unsigned char> now = grab(win), before;
+  int same = 0;
+  const auto end = std::chrono::steady_clock::now() + seconds(5);
+  while (same < 3 && !now.empty() && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    before.swap(now);
+    now = grab(win);
+    same = now == before ? same + 1 : 0;
+  }
+}
 
 XServer::XServer() {
   int fds[2];
@@ -244,13 +293,15 @@ bool find_word(const Window& win, const std::string& word, int* x, int* y) {
 }
 
 void click(const Window& win, int x, int y) {
-  run("xdotool windowraise " + win.id + " mousemove --window " + win.id + " " + std::to_string(x) +
-      " " + std::to_string(y) + " sleep 0.1 click 1 sleep 0.2");
+  point_at(win, x, y);
+  run("xdotool click 1");
+  settle(win);
 }
 
 void key(const Window& win, const std::string& keys) {
   point_into(win);
-  run("xdotool key --delay 50 " + keys + "; sleep 0.2");
+  run("xdotool key --delay 50 " + keys);
+  settle(win);
 }
 
 void close_window(const Window& win) {
@@ -269,28 +320,39 @@ void close_window(const Window& win) {
 }
 
 void key_at(const Window& win, int x, int y, const std::string& keys) {
-  run("xdotool windowraise " + win.id + " mousemove --window " + win.id + " " + std::to_string(x) +
-      " " + std::to_string(y) + " sleep 0.1 key --delay 50 " + keys + " sleep 0.3");
+  point_at(win, x, y);
+  run("xdotool key --delay 50 " + keys);
+  settle(win);
 }
 
 void drag(const Window& win, int x0, int y0, int x1, int y1) {
   const std::string to = " mousemove --window " + win.id + " ";
-  run("xdotool windowraise " + win.id + to + std::to_string(x0) + " " + std::to_string(y0) +
-      " sleep 0.1 mousedown 1" + to + std::to_string((x0 + x1) / 2) + " " +
-      std::to_string((y0 + y1) / 2) + " sleep 0.1" + to + std::to_string(x1) + " " +
-      std::to_string(y1) + " sleep 0.1 mouseup 1 sleep 0.3");
+  point_at(win, x0, y0);
+  // Each step of the drag drawn before the next, as a hand moves: the
+  // toolkit sends a move on only once the events before it are handled,
+  // so a release right behind it would come first.
+  run("xdotool mousedown 1" + to + std::to_string((x0 + x1) / 2) + " " +
+      std::to_string((y0 + y1) / 2));
+  settle(win);
+  run("xdotool" + to + std::to_string(x1) + " " + std::to_string(y1));
+  settle(win);
+  run("xdotool mouseup 1");
+  settle(win);
 }
 
 void wheel(const Window& win, int x, int y, int notches) {
   const std::string button = notches > 0 ? "4" : "5";
-  run("xdotool windowraise " + win.id + " mousemove --window " + win.id + " " + std::to_string(x) +
-      " " + std::to_string(y) + " sleep 0.1 click --repeat " + std::to_string(std::abs(notches)) +
-      " --delay 200 " + button + " sleep 0.3");
+  point_at(win, x, y);
+  for (int i = 0; i < std::abs(notches); ++i) {
+    run("xdotool click " + button);
+    settle(win);
+  }
 }
 
 void type(const Window& win, const std::string& text) {
   point_into(win);
-  run("xdotool type --delay 20 " + quote(text) + "; sleep 0.2");
+  run("xdotool type --delay 20 " + quote(text));
+  settle(win);
 }
 
 void choose_file(const std::string& name, seconds limit) {
@@ -328,15 +390,17 @@ std::string cursor_image() {
 
 void screenshot(const Window& win, const fs::path& file) {
   // Without a window manager windows overlap: what covers a window shows
-  // in its screenshot, so it comes to the top first.
-  run("xdotool windowraise " + win.id + "; sleep 0.2");
+  // in its screenshot, so it comes to the top first, and has redrawn what
+  // was covered.
+  run("xdotool windowraise " + win.id);
+  settle(win);
   run("timeout 20 import -window " + win.id + " " + quote("png:" + file.string()));
 }
 
 std::vector<unsigned char> window_pixels(const Window& win) {
-  run("xdotool windowraise " + win.id + "; sleep 0.2");
-  const std::string rgb = sh("timeout 20 import -window " + win.id + " -depth 8 rgb:-");
-  return std::vector<unsigned char>(rgb.begin(), rgb.end());
+  run("xdotool windowraise " + win.id);
+  settle(win);
+  return grab(win);
 }
 
 double brightness(const Window& win, int x, int y, int w, int h) {

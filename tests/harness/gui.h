@@ -78,6 +78,10 @@ std::string ocr(const Window& win);
 // occurrence, in window coordinates; false when it is not read there.
 bool find_word(const Window& win, const std::string& word, int* x, int* y);
 
+// Each action below waits until the program has drawn what it did to the
+// window: until the window's pixels stay the same for a moment.
+void settle(const Window& win);
+
 // Raises the window and clicks at (x, y) inside it.
 void click(const Window& win, int x, int y);
 // Raises the window, points into it and presses keys (xdotool key names).
