@@ -4,7 +4,8 @@
 
 #include <string>
 
-// Runs the probe; returns 1 to go on with start-up and 0 to stop.
+// The start-up probe: runs it, and returns 1 to go on with start-up and 0
+// to stop.
 int init1();
 
 // First line of a file, without its line feed; empty when the file cannot

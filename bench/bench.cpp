@@ -260,6 +260,19 @@ int main(int argc, char** argv) {
     report(since(start));
     return 0;
   }
+  if (mode == "bare-aside" && argc == 3) {
+    // As the program runs R: the earlier pictures of DATA moved aside
+    // first, so that R writes new files rather than over old ones; they are
+    // removed afterwards, out of the time.
+    const std::string data = argv[2];
+    for (const char* ext : {".tif", ".jpg"})
+      std::rename((data + ext).c_str(), (data + ext + ".aside").c_str());
+    const auto start = Clock::now();
+    (void)std::system("Rscript temp.R > /dev/null 2>&1");
+    report(since(start));
+    for (const char* ext : {".tif", ".jpg"}) std::remove((data + ext + ".aside").c_str());
+    return 0;
+  }
   if (mode == "script" && argc == 4) {  // temp.R for DATA, clustered or simple
     const HeatmapChoice choice{"green", "red", std::strcmp(argv[3], "clustered") == 0,
                                SaveFormat::tiff};

@@ -10,5 +10,7 @@ extern const char* const instructions_text;
 // The text of the About window: copyright, web address and licence notice.
 extern const char* const about_text;
 
+// The Instructions and About buttons: each press opens one more window of
+// its text.
 void instructions_callback(Fl_Widget*, void*);
 void about_callback(Fl_Widget*, void*);

@@ -13,8 +13,11 @@
 #   against libjpeg decoding the same region alone; one redraw while
 #   dragging there; a drag leaving the decoded part; the program's memory
 #   at natural size against the fitted view;
-# - Create on EXAMPLE.txt against its floor: bare Rscript, a bare 1/4-scale
-#   decode of the display JPEG and a bare window mapped;
+# - Create on EXAMPLE.txt against its floor: bare Rscript with the earlier
+#   pictures moved aside first (as the program does), a bare 1/4-scale
+#   decode of the display JPEG and a bare window mapped; and the cost of
+#   keeping the earlier pictures: bare Rscript after moving them aside
+#   against bare Rscript writing over them;
 # - start-up until the main window is mapped, against a bare FLTK window;
 # - R's time and peak on tables of many shapes (SHAPES), against the
 #   program's estimate of them, one run each (they are long).
@@ -25,10 +28,15 @@ set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${RUNS:-11}"
 sizes="${SIZES:-100 1000 5000}"
-shapes="${SHAPES:-1000x24:clustered 5000x24:clustered 10000x24:clustered 20000x24:clustered
-  50x2000:clustered 50x5000:clustered 50x10000:clustered 200x5000:clustered 500x3000:clustered
-  1000x1000:clustered 2000x2000:clustered 3000x500:clustered 5000x200:clustered
-  20000x24:simple 60000x24:simple 50x10000:simple 2000x2000:simple 2000x10000:simple}"
+# The clustered defaults stay within 8,000 rows or columns, so that a run
+# ends in under an hour; larger ones (10000x24, 20000x24, 50x10000) are
+# asked for by name in SHAPES.
+shapes="${SHAPES:-30x30:clustered 300x300:clustered 1000x24:clustered 5000x24:clustered
+  8000x24:clustered 50x2000:clustered 50x5000:clustered 100x8000:clustered 200x5000:clustered
+  500x3000:clustered 800x800:clustered 1000x1000:clustered 1200x1200:clustered
+  1500x1500:clustered 2000x2000:clustered 3000x500:clustered 5000x200:clustered
+  30x30:simple 1000x1000:simple 20000x24:simple 60000x24:simple 50x10000:simple
+  100x8000:simple 8000x100:simple 2000x2000:simple 2000x10000:simple}"
 cmake -S "$root" -B "$root/build" >/dev/null
 cmake --build "$root/build" --target Brindlewoodcraft5 brindlewood_bench -j "$(nproc)" >/dev/null
 bench="$root/build/brindlewood_bench"
@@ -161,20 +169,24 @@ echo "|---|---|"
 for _ in $(seq "$runs"); do  # interleaved
   c=$(figures_of "$bench" create "$work/EXAMPLE.txt" | cut -d' ' -f1,8)
   b=$(figures_of "$bench" bare | cut -d' ' -f1)
+  a=$(figures_of "$bench" bare-aside "$work/EXAMPLE.txt" | cut -d' ' -f1)
   d=$(figures_of "$bench" decode "$work/big.jpg" | cut -d' ' -f1)
   m=$("$bench" map 2>/dev/null)
   # Wall times, and the program's CPU time over the creation.
-  echo "$c $b $d $m" | awk '{ print $1, $3, $4, $5, $2 }' >> floor.fig
+  echo "$c $b $a $d $m" | awk '{ print $1, $3, $4, $5, $6, $2 }' >> floor.fig
 done
-for col in 1 2 3 4; do
-  label=$(echo "Create|bare Rscript|bare 1/4-scale decode|bare window mapped" | cut -d'|' -f$col)
+for col in 1 2 3 4 5; do
+  label=$(echo "Create|bare Rscript writing over the earlier pictures|bare Rscript, the earlier pictures moved aside first|bare 1/4-scale decode|bare window mapped" | cut -d'|' -f$col)
   echo "| $label | $(median_col floor.fig $col | ms) |"
 done
-# The program's own part: Create's median less the floor's, as R's time
-# varies by tens of ms from one run to the next.
-echo "$(median_col floor.fig 1) $(median_col floor.fig 2) $(median_col floor.fig 3) $(median_col floor.fig 4)" |
+# The program's own part: Create's median less the floor's in the same
+# condition (the earlier pictures moved aside), as R's time varies by tens
+# of ms from one run to the next.
+echo "$(median_col floor.fig 1) $(median_col floor.fig 3) $(median_col floor.fig 4) $(median_col floor.fig 5)" |
   awk '{ printf "| the program'"'"'s own part (Create less the rest) | %.1f ms |\n", 1000 * ($1 - $2 - $3 - $4) }'
-echo "| the program's CPU time over the creation | $(median_col floor.fig 5 | ms) |"
+echo "$(median_col floor.fig 2) $(median_col floor.fig 3)" |
+  awk '{ printf "| keeping the earlier pictures (R writing new files, not over old ones) | %.1f ms |\n", 1000 * ($2 - $1) }'
+echo "| the program's CPU time over the creation | $(median_col floor.fig 6 | ms) |"
 
 echo
 echo "| start-up until the window is mapped | time |"

@@ -123,7 +123,7 @@ TEST_F(Create, ATableTooBigToClusterIsRefusedBeforeRAndDrawnSimple) {
   EXPECT_NE(shown.find("Simple Heatmap"), std::string::npos) << shown;
 
   gui::key(message, "Return");  // Close
-  gui::click(main, 325, 257);    // Simple Heatmap
+  gui::click(main, 325, 257);   // Simple Heatmap
   const gui::Window viewer = create_from("genome.txt");
   EXPECT_EQ(viewer.w, 1000);
   EXPECT_EQ(gui::picture_size(dir.path() / "genome.txt.jpg"), std::make_pair(4724, 4724));
@@ -132,17 +132,17 @@ TEST_F(Create, ATableTooBigToClusterIsRefusedBeforeRAndDrawnSimple) {
 // Standard error a pipe whose reader has gone: the program's own lines
 // and R's find nobody, and the program goes on.
 TEST_F(Create, AStandardErrorNobodyReadsDoesNotEndTheProgram) {
-  const gui::fs::path exe = dir.path() / "Brindlewoodcraft5";
-  gui::fs::copy_file(PROGRAM_PATH, exe);
   gui::write_text(dir.path() / "short.txt", "gene s1 s2\n");
-  gui::sh("(cd '" + dir.path().string() + "' && HOME='" + dir.path().string() +
-          "' '" + exe.string() + "' 2>&1 | head -c 10) >/dev/null 2>&1 </dev/null &");
+  const std::string d = gui::quote(dir.path().string());
+  gui::sh("(cd " + d + " && HOME=" + d + " " + gui::quote(PROGRAM_PATH) + " 2>&1 & echo $! > " + d +
+          "/pid; wait) | head -c 10 >/dev/null 2>&1 </dev/null &");
   main = gui::wait_window("Brindlewoodcraft5");
-  const auto alive = [&] { return !gui::sh("pgrep -f '^" + exe.string() + "'").empty(); };
-  EXPECT_TRUE(alive());
+  const pid_t pid = std::atoi(gui::read_text(dir.path() / "pid").c_str());
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(kill(pid, 0), 0);
   EXPECT_TRUE(gui::is_message(gui::create_from(main, "short.txt")));
-  EXPECT_TRUE(alive());
-  gui::sh("pkill -f '^" + exe.string() + "'");
+  EXPECT_EQ(kill(pid, 0), 0) << "the program ended";
+  kill(pid, SIGTERM);
 }
 
 }  // namespace

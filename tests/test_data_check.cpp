@@ -605,8 +605,9 @@ TEST(DataFileProblem, ReadsCompressedTablesAsRDoes) {
   gui::write_text("good.txt", "gene s1 s2\ng1 1 2\ng2 2 1\ng3 3 3\n");
   gui::write_text("bad.txt", "gene,s1,s2\ng1,1,2\n");
   gui::write_text("more.txt", "g4 1 2\ng5 2 1\n");
-  gui::sh("for f in good bad more; do gzip -k $f.txt; bzip2 -k $f.txt; xz -k $f.txt; done; "
-          "cat good.txt.gz more.txt.gz > twice.gz; head -c 30 good.txt.xz > cut.xz");
+  gui::sh(
+      "for f in good bad more; do gzip -k $f.txt; bzip2 -k $f.txt; xz -k $f.txt; done; "
+      "cat good.txt.gz more.txt.gz > twice.gz; head -c 30 good.txt.xz > cut.xz");
   for (const char* packed : {".gz", ".bz2", ".xz"}) {
     SCOPED_TRACE(packed);
     TableShape shape;
@@ -620,6 +621,161 @@ TEST(DataFileProblem, ReadsCompressedTablesAsRDoes) {
   EXPECT_EQ(shape.rows, 5);
   EXPECT_EQ(data_file_problem("cut.xz", true).what,
             "is xz-compressed, but its xz data are damaged or cut short");
+}
+
+// Tables as people export them, made by the programs that make them: each
+// is read as R reads it, or refused with words that say what is wrong and
+// what to do.
+TEST(DataFileProblem, RealExportsAreReadOrExplained) {
+  gui::TempDir dir;
+  gui::ScopedCwd cwd(dir.path());
+  const char* const make =
+      "m <- matrix(c(1.5, 2, 3, 4, 5, 6.25, 7, 1, 9, 3, 2, 8), 4,"
+      "  dimnames = list(c('g1', 'g2', 'g3', 'g4'), c('s1', 's2', 's3')));"
+      "write.table(m, 'default.txt');"
+      "write.table(m, 'noquote.txt', quote = FALSE);"
+      "write.table(m, 'colna.txt', col.names = NA);"
+      "write.csv(m, 'csv.csv');"
+      "write.csv2(m, 'csv2.csv');"
+      "write.table(m, 'crlf.txt', col.names = NA, eol = '\\r\\n');"
+      "write.table(m, 'deccomma.txt', col.names = NA, dec = ',', sep = '\\t');"
+      "i <- m; i[2, 3] <- Inf; write.table(i, 'inf.txt', col.names = NA);"
+      "n <- m; n[3, ] <- NA; write.table(n, 'narow.txt', col.names = NA);"
+      "h <- m; rownames(h)[1] <- 'BRCA1 #2'; write.table(h, 'hash.txt', col.names = NA);"
+      "e <- m; e[] <- 1; write.table(e, 'equal.txt', col.names = NA);"
+      "write.table(m, 'hidden.txt', quote = FALSE, sep = '\\t', col.names = NA);"
+      "b <- m; b[2, 2] <- NA; write.table(b, 'blanks.txt', quote = FALSE, sep = '\\t',"
+      "  col.names = NA, na = '');"
+      "l <- m; rownames(l)[2] <- 'caf\\u00e9'; write.table(l, 'utf8.txt', col.names = NA,"
+      "  fileEncoding = 'UTF-8');"
+      "write.table(m, 'plain.txt', col.names = NA);"
+      "q <- m; colnames(q)[1] <- 'ctrl\\nrep 1'; write.table(q, 'qheader.txt', col.names = NA);"
+      "write.table(m, 'cr.txt', col.names = NA, eol = '\\r');"
+      "p <- m; p[1, 2:3] <- NA; p[2, 1] <- NA; write.table(p, 'proteins.txt', col.names = NA,"
+      "  sep = '\\t');";
+  ASSERT_EQ(gui::sh("Rscript -e \"" + std::string(make) + "\" 2>&1"), "");
+  gui::sh("iconv -f UTF-8 -t UTF-16 colna.txt > utf16.txt");
+  gui::sh("iconv -f UTF-8 -t WINDOWS-1252 utf8.txt > latin1.txt");
+  gui::sh("sed -i '1s/^/#/' hidden.txt");     // "#\ts1\ts2\ts3", as several tools write it
+  gui::sh("sed -i '1s/^/gene/' blanks.txt");  // a spreadsheet's export names the first column
+  gui::sh("gzip -k plain.txt; bzip2 -k plain.txt; xz -k plain.txt; cp plain.txt.gz gz.txt");
+  gui::sh(
+      "printf '#1.2\\n2\\t3\\nName\\tDescription\\ts1\\ts2\\ts3\\n"
+      "g1\\tna\\t1\\t2\\t3\\ng2\\tna\\t3\\t1\\t2\\n' > expr.gct");
+  gui::sh(
+      "printf '# Program:featureCounts v2.0.3; Command:\"featureCounts\" -a genes.gtf\\n"
+      "Geneid\\tChr\\tStart\\tEnd\\tStrand\\tLength\\ts1.bam\\ts2.bam\\n"
+      "g1\\tchr1;chr1\\t11;40\\t20;60\\t+;+\\t31\\t5\\t9\\n"
+      "g2\\tchr2\\t100\\t300\\t-\\t201\\t12\\t3\\n' > counts.txt");
+  gui::sh("printf 'TP53\\nMYC\\nBRCA1\\n' > names.txt");
+  gui::sh("printf 'gene\\302\\240s1\\302\\240s2\\ng1\\302\\2401\\302\\2402\\n' > nbsp.txt");
+  gui::sh("printf 'gene\\ts1\\ts2\\ng1\\t1.5\\t\\342\\210\\2220.5\\ng2\\t2\\t1\\n' > minus.txt");
+  gui::sh("printf 'gene\\ts1\\ts2\\ts3\\ng1\\t1\\t2\\t3\\ng2\\t4\\t#DIV/0!\\t6\\n' > errors.txt");
+  gui::sh(
+      "printf 'Name\\tLength\\tEffectiveLength\\tTPM\\tNumReads\\n"
+      "ENST01\\t1500\\t1320.5\\t12.1\\t30\\nENST02\\t900\\t720\\t3.2\\t5\\n' > quant.sf");
+  gui::sh(
+      "printf 'target_id\\tlength\\teff_length\\test_counts\\ttpm\\n"
+      "ENST01\\t1500\\t1320.5\\t30\\t12.1\\nENST02\\t900\\t720\\t5\\t3.2\\n' > abundance.tsv");
+  gui::sh(
+      "printf 'N_unmapped\\t26\\t26\\t26\\nN_multimapping\\t5\\t5\\t5\\n"
+      "N_noFeature\\t1\\t9\\t3\\nN_ambiguous\\t1\\t0\\t1\\nENSG01\\t1\\t2\\t0\\n"
+      "ENSG02\\t4\\t0\\t6\\n' > ReadsPerGene.out.tab");
+  gui::sh(
+      "printf '%%%%MatrixMarket matrix coordinate integer general\\n%%%%\\n3 4 2\\n"
+      "1 1 5\\n3 2 1\\n' > matrix.mtx");
+  gui::write_text("book.xlsx",
+                  std::string("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0", 14) + "[Content_Types].xml");
+  gui::write_text("geo.txt",
+                  "!Series_title\t\"ALL samples\"\n!Series_geo_accession\t\"GSE0001\"\n"
+                  "!series_matrix_table_begin\n\"ID_REF\"\t\"GSM1\"\t\"GSM2\"\n"
+                  "\"1007_s_at\"\t7.1\t7.3\n\"1053_at\"\t5.2\t5.0\n!series_matrix_table_end\n");
+
+  const struct {
+    const char* file;
+    std::vector<const char*> words;  // none: read as it is
+  } cases[] = {
+      {"colna.txt", {}},
+      {"crlf.txt", {}},
+      {"hash.txt", {}},
+      {"default.txt",
+       {"has 4 fields on line 2 but 3 in its header: the header has no name for the row-name "
+        "column",
+        "for instance gene", "col.names = NA"}},
+      {"noquote.txt", {"the header has no name for the row-name column"}},
+      {"csv.csv", {"is comma-separated (line 1:", "tab-delimited text"}},
+      {"csv2.csv", {"is semicolon-separated (line 1:", "replace each semicolon by a tab"}},
+      {"utf16.txt", {"is UTF-16 text", "iconv -f UTF-16 -t UTF-8"}},
+      {"geo.txt",
+       {"GEO series-matrix file: line 1 begins with '!Series_title'",
+        "!series_matrix_table_begin"}},
+      {"deccomma.txt", {"uses decimal commas: column 2 (s1) holds '1,5' on line 2", "1.5"}},
+      {"inf.txt",
+       {"holds an infinite value, which clustering cannot use: column 4 (s3) holds 'Inf' on "
+        "line 3",
+        "Simple Heatmap"}},
+      {"narow.txt", {"line 4 (g3) holds only missing values", "remove the row"}},
+      {"equal.txt", {"holds a single value: every number in it is 1", "the table you meant"}},
+      {"utf8.txt", {}},
+      {"plain.txt.gz", {}},
+      {"plain.txt.bz2", {}},
+      {"plain.txt.xz", {}},
+      {"gz.txt", {}},  // known by its bytes, not its name
+      {"hidden.txt",
+       {"has its header on a line that begins with #: R skips line 1 as a comment and takes "
+        "line 2 ('g1' ...) as the header",
+        "remove the # at the start of line 1"}},
+      {"latin1.txt",
+       {"has a name that is not UTF-8 text, as an older spreadsheet or Windows saves it: line 3 "
+        "holds 'caf?'",
+        "iconv -f WINDOWS-1252 -t UTF-8"}},
+      {"blanks.txt",
+       {"has an empty cell on line 3 (column 3 (s2)): R reads a run of tabs as one separator",
+        "write NA in every empty cell"}},
+      {"expr.gct",
+       {"is a GenePattern GCT file: line 1 is '#1.2' and line 2 holds its dimensions",
+        "Description column"}},
+      {"counts.txt",
+       {"is a featureCounts table: columns 2 to 6 (Chr, Start, End, Strand, Length)",
+        "cut -f 1,7-"}},
+      {"book.xlsx", {"is a zip archive (as an .xlsx workbook is), not a text table"}},
+      {"qheader.txt", {}},
+      {"cr.txt", {}},
+      {"names.txt", {"holds a single column (names, no numbers)"}},
+      {"nbsp.txt",
+       {"has cells parted by no-break spaces (U+00A0), which R does not take for blanks: line 1",
+        "replace each of them by a tab"}},
+      {"minus.txt",
+       {"writes its minus signs as the minus sign \xe2\x88\x92 (U+2212), which R does not read as "
+        "a minus: column 3 (s2) holds '\xe2\x88\x92"
+        "0.5' on line 2",
+        "sed 's/\xe2\x88\x92/-/g'"}},
+      {"errors.txt",
+       {"holds a spreadsheet's error value, which R takes for the start of a comment: column 3 "
+        "(s2) holds '#DIV/0!' on line 3",
+        "by NA"}},
+      {"quant.sf", {"is salmon's table of one sample (quant.sf)", "cut -f 1,4,9"}},
+      {"abundance.tsv", {"is kallisto's table of one sample (abundance.tsv)", "cut -f 1,5,10"}},
+      {"ReadsPerGene.out.tab",
+       {"is an aligner's table of read counts per gene (STAR's ReadsPerGene.out.tab)",
+        "remove those four lines, add a header"}},
+      {"matrix.mtx", {"is a Matrix Market file", "Matrix::readMM"}},
+      {"proteins.txt",
+       {"has two rows that share no measured sample, so clustering cannot compare them: line 2 "
+        "(g1) and line 3 (g2)",
+        "remove one of them, or choose Simple Heatmap"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const DataProblem p = data_file_problem(c.file, true);
+    if (c.words.empty()) {
+      EXPECT_EQ(p.what, "");
+      continue;
+    }
+    for (const char* w : c.words)
+      EXPECT_NE((p.what + " " + p.fix).find(w), std::string::npos)
+          << w << " in " << p.what << "; " << p.fix;
+  }
 }
 
 TEST(DataFileProblem, RefusesANameRCannotUseInAUtf8Locale) {

@@ -1,6 +1,7 @@
 // The installed folder: everything a user needs in one place, and a desktop
 // entry that starts the program there, launched as a desktop would.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "harness/gui.h"
 
@@ -37,7 +38,10 @@ TEST(Install, GivesAFolderThatRunsFromItsDesktopEntry) {
   // It runs inside its folder: the probe's file lands there, not here.
   EXPECT_TRUE(gui::eventually([&] { return gui::fs::exists(prefix / "config"); }, seconds(5)));
   EXPECT_FALSE(gui::fs::exists(elsewhere.path() / "config"));
-  gui::sh("pkill -f '" + prefix.string() + "/Brindlewoodcraft5'");
+  // Ended by the process its window names.
+  const pid_t pid = std::atoi(gui::sh("xdotool getwindowpid " + main.id).c_str());
+  ASSERT_GT(pid, 0);
+  kill(pid, SIGTERM);
 }
 
 }  // namespace

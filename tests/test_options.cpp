@@ -7,8 +7,23 @@
 
 namespace {
 
-// First, before any test changes the state.
-TEST(ChosenHeatmap, StartsGreenToRedClusteredAsTiff) {
+// Each test gives the state back as it found it, so that the start choices
+// are there for the test that looks at them, in whatever order they run.
+class Options : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    lowval = low;
+    highval = high;
+    heatmap = kind;
+    heatmap2 = kind2;
+    ping = png;
+    jpg = jpeg;
+  }
+  const std::string low = lowval, high = highval;
+  const int kind = heatmap, kind2 = heatmap2, png = ping, jpeg = jpg;
+};
+
+TEST_F(Options, StartGreenToRedClusteredAsTiff) {
   const HeatmapChoice at_start = chosen_heatmap();
   EXPECT_EQ(at_start.low, "green");
   EXPECT_EQ(at_start.high, "red");
@@ -24,7 +39,7 @@ struct KindCase {
   int heatmap_after, heatmap2_after;
 };
 
-TEST(KindCallbacks, MakeTheirOwnKindTheChosenOne) {
+TEST_F(Options, KindCallbacksMakeTheirOwnKindTheChosenOne) {
   const KindCase cases[] = {
       {"simple from advanced", 0, 1, heatmap_callback, 1, 0},
       {"advanced from simple", 1, 0, heatmap2_callback, 0, 1},
@@ -42,7 +57,7 @@ TEST(KindCallbacks, MakeTheirOwnKindTheChosenOne) {
   }
 }
 
-TEST(FormatCallbacks, FlipIndependently) {
+TEST_F(Options, FormatCallbacksFlipIndependently) {
   ping = 0;
   jpg = 0;
   ping1(nullptr, nullptr);
@@ -54,7 +69,7 @@ TEST(FormatCallbacks, FlipIndependently) {
   EXPECT_EQ(jpg, 1);
 }
 
-TEST(ColourCallbacks, StoreLowerCaseRColourNames) {
+TEST_F(Options, ColourCallbacksStoreLowerCaseRColourNames) {
   struct {
     void (*callback)(Fl_Widget*, void*);
     const std::string* target;
@@ -75,7 +90,7 @@ TEST(ColourCallbacks, StoreLowerCaseRColourNames) {
   }
 }
 
-TEST(ChosenHeatmap, FollowsTheFlagsByTheirPrecedence) {
+TEST_F(Options, ChosenHeatmapFollowsTheFlagsByTheirPrecedence) {
   const SaveFormat png = SaveFormat::png, jpeg = SaveFormat::jpeg, tiff = SaveFormat::tiff;
   const struct {
     const char* name;

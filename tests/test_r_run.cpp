@@ -108,16 +108,20 @@ TEST(RunPassingStderr, KeepsTheToolkitsEventsFlowingAndEndsWithTheShell) {
   watch.tick = [&](double elapsed) { last_tick = elapsed; };
   // A process left behind still holds standard error: the run ends with
   // the shell all the same.
+  gui::TempDir dir;
+  gui::ScopedCwd cwd(dir.path());
   const auto start = std::chrono::steady_clock::now();
   const ShellRun run = run_passing_stderr(
-      "sleep 1; (sleep 30 &); echo done >&2; echo \"$LANGUAGE\" >&2; exit 4", watch);
+      "sleep 1; (sleep 30 & echo $! > left); echo done >&2; echo \"$LANGUAGE\" >&2; exit 4", watch);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   EXPECT_TRUE(fired);
   EXPECT_GT(last_tick, 0.9);
   EXPECT_EQ(run.status, W_EXITCODE(4, 0));
   // R is asked for English whatever the program's language.
   EXPECT_EQ(run.err_tail, "done\nen\n");
-  gui::sh("pkill -f 'sleep 30' || true");
+  const pid_t left = std::atoi(gui::read_text("left").c_str());
+  ASSERT_GT(left, 0);
+  kill(left, SIGKILL);
 }
 
 TEST(RunPassingStderr, GivesTheStatusWhereSigchldWasIgnored) {
