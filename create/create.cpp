@@ -17,6 +17,7 @@
 #include "create/plan.h"
 #include "create/progress.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "render/keep.h"
 #include "render/outcome.h"
 #include "render/picture_check.h"
@@ -58,10 +59,18 @@ std::function<int(int, int)> ways_out(const Plan& plan, Fl_Window* from) {
   return [=](int x, int y) { return add_ways_out(x, y, shape, rows, available, take); };
 }
 
-void remove_dropped(void* kept) {
-  auto* pictures = static_cast<std::vector<KeptPicture>*>(kept);
-  remove_dropped_pictures(*pictures);
-  delete pictures;
+// The earlier pictures of runs that succeeded, recorded as dropped in
+// their data files' locks, which are held until they are removed: a second
+// after the new picture shows, or as the next creation starts.
+struct Dropped {
+  std::unique_ptr<platform::FileLock> lock;
+  std::vector<KeptPicture> kept;
+};
+std::vector<Dropped> dropped;
+
+void remove_dropped(void* = nullptr) {
+  for (Dropped& d : dropped) remove_dropped_pictures(d.kept);
+  dropped.clear();  // and the locks with them
 }
 
 class Creation;
@@ -101,17 +110,31 @@ class Creation {
   std::optional<Outcome> prepare(const Plan& plan) {
     Outcome o;
     o.file = plan.data_path;
-    lock_ = std::make_unique<platform::FileLock>(plan.data_path);
+    remove_dropped();
+    lock_ = std::make_unique<platform::FileLock>(platform::lock_name(plan.data_path));
     if (!lock_->held() && lock_->error() == 0) {
       o.ending = Ending::locked_elsewhere;
       return o;
     }
+    // The script is this run's until its R has opened it; a second window
+    // in the same folder waits the few milliseconds that takes.
+    script_lock_ = std::make_unique<platform::FileLock>(script_lock_file);
+    for (int i = 0; i < 500 && !script_lock_->held() && script_lock_->error() == 0; ++i) {
+      Fl::wait(0.02);
+      script_lock_ = std::make_unique<platform::FileLock>(script_lock_file);
+    }
+    if (!script_lock_->held() && script_lock_->error() == 0) {
+      o.ending = Ending::script_busy;
+      return o;
+    }
+    script_lock_->keep_record(empty_record());  // the program's own, should it be killed
     if (const int err = write_r_script(plan.data_path, plan.choice)) {
       o.ending = Ending::script_not_written;
       o.detail = std::strerror(err);
       return o;
     }
-    kept_ = keep_pictures({plan.saved, plan.display});
+    script_ = platform::stamp_of(script_file);
+    kept_ = keep_pictures({plan.saved, plan.display}, *lock_);
     return std::nullopt;
   }
 
@@ -122,12 +145,18 @@ class Creation {
                        ways_out(plan, request_.from)};
     RunWatch watch;
     watch.stop_asked = [this] { return stop_; };
+    watch.starting = [this](pid_t group) {
+      if (!platform::group_has_open(group, script_.dev, script_.ino)) return true;
+      script_lock_.reset();
+      return false;
+    };
     watch.tick = [&](double elapsed) {
       if (elapsed < 1) return;  // a short run needs no window of its own
       if (!progress_) progress_ = std::make_unique<ProgressWindow>(info, stop_callback, this);
       progress_->update(elapsed);
     };
     const ShellRun run = run_passing_stderr("Rscript temp.R", watch);
+    script_lock_.reset();
     progress_.reset();
     return run;
   }
@@ -140,6 +169,11 @@ class Creation {
     f.outcome.need = plan.pictures_bytes;
     if (f.outcome.ending != Ending::drawn) {
       f.outcome.room = platform::free_bytes_beside(plan.data_path);
+      return f;
+    }
+    // What R drew must be the table that was checked.
+    if (platform::stamp_of(plan.data_path) != plan.read_from) {
+      f.outcome.ending = Ending::data_changed;
       return f;
     }
     std::string bad = plan.saved;
@@ -159,13 +193,17 @@ class Creation {
   }
 
   // The pictures after the run: the new ones stay and the earlier ones go,
-  // once the new one is on the screen; or the earlier ones are put back.
-  void settle(const Outcome& outcome) {
+  // once the new one is on the screen; or the earlier ones are put back,
+  // and those that cannot be are named.
+  void settle(Outcome& outcome) {
     if (outcome.ending == Ending::drawn) {
-      drop_kept_pictures(kept_);
-      Fl::add_timeout(1.0, remove_dropped, new std::vector<KeptPicture>(kept_));
+      drop_kept_pictures(kept_, *lock_);
+      dropped.push_back({std::move(lock_), kept_});
+      Fl::remove_timeout(remove_dropped);
+      Fl::add_timeout(1.0, remove_dropped);
     } else {
-      restore_pictures(kept_);
+      for (const KeptPicture& k : restore_pictures(kept_))
+        outcome.not_put_back.emplace_back(k.path, k.hidden);
     }
     kept_.clear();
     lock_.reset();
@@ -207,7 +245,8 @@ class Creation {
 
   const Request request_;
   std::vector<Fl_Widget*> greyed_;
-  std::unique_ptr<platform::FileLock> lock_;
+  std::unique_ptr<platform::FileLock> lock_, script_lock_;
+  platform::FileStamp script_;
   std::vector<KeptPicture> kept_;
   std::unique_ptr<ProgressWindow> progress_;
   Stopped stop_ = Stopped::no;

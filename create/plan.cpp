@@ -3,7 +3,10 @@
 // and the time; or the refusal, with the ways out it offers.
 #include "create/plan.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
 #include <new>
 
 #include "platform/files.h"
@@ -34,23 +37,26 @@ std::string display_path(const std::string& data_path) { return data_path + ".jp
 Plan plan_creation(const std::string& data_path, const HeatmapChoice& choice,
                    const Machine& machine) {
   auto text = std::make_shared<std::string>();
-  if (const DataProblem unread = read_data_file(data_path, text.get())) {
+  platform::FileStamp read_from;
+  if (const DataProblem unread = read_data_file(data_path, text.get(), &read_from)) {
     Plan plan;
     plan.data_path = data_path;
     plan.choice = choice;
     plan.machine = machine;
     return refused(plan, Ending::refused, unread);
   }
-  return plan_table(data_path, std::move(text), choice, machine);
+  return plan_table(data_path, std::move(text), read_from, choice, machine);
 }
 
 Plan plan_table(const std::string& data_path, std::shared_ptr<const std::string> table,
-                const HeatmapChoice& choice, const Machine& machine) {
+                const platform::FileStamp& read_from, const HeatmapChoice& choice,
+                const Machine& machine) {
   Plan plan;
   plan.data_path = data_path;
   plan.choice = choice;
   plan.machine = machine;
   plan.table = std::move(table);
+  plan.read_from = read_from;
   const bool clustered = choice.clustered;
   try {
     if (const DataProblem unfit = data_table_problem(*plan.table, clustered, &plan.shape))
@@ -77,6 +83,24 @@ Plan plan_table(const std::string& data_path, std::shared_ptr<const std::string>
   }
   plan.saved = saved_picture_path(data_path, choice.format);
   plan.display = display_path(data_path);
+  // R saves its pictures under their own names, or not at all: a name the
+  // folder cannot take, or a folder of the user's standing at one.
+  const size_t longest = platform::longest_name_beside(data_path);
+  for (const std::string& picture : {plan.saved, plan.display}) {
+    const std::string name = std::filesystem::path(picture).filename().string();
+    if (name.size() > longest)
+      return refused(
+          plan, Ending::refused,
+          {"has a name too long for its pictures: their names would be " +
+               std::to_string(name.size()) + " bytes, and its folder takes names of at most " +
+               std::to_string(longest),
+           "rename the data file with a shorter name"});
+    struct stat st;
+    if (lstat(picture.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+      return refused(plan, Ending::refused,
+                     {"would be drawn over a folder: " + picture + " is a folder, not a picture",
+                      "rename that folder, or move it elsewhere"});
+  }
   plan.estimate_seconds = estimate_run(plan.shape.rows, plan.shape.columns, clustered).seconds;
   // A long clustered run offers the ways out, as a refusal does; the most
   // variable rows when it is the rows that make it long.
@@ -96,8 +120,8 @@ Plan plan_top_rows(const std::string& data_path, const std::string& table, size_
     plan.machine = machine;
     return refused(plan, Ending::derived_not_written, unwritten);
   }
-  Plan plan =
-      plan_table(path, std::make_shared<const std::string>(std::move(top.text)), choice, machine);
+  Plan plan = plan_table(path, std::make_shared<const std::string>(std::move(top.text)),
+                         platform::stamp_of(path), choice, machine);
   plan.derived_from = data_path;
   plan.kept_rows = top.kept;
   plan.from_rows = top.from;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/memory.h"
 #include "render/outcome.h"
 #include "render/r_script.h"
@@ -35,8 +36,10 @@ struct Plan {
   HeatmapChoice choice;
   Machine machine;
   TableShape shape;
-  // The table as read, kept for a table of its most variable rows.
+  // The table as read, kept for a table of its most variable rows, and the
+  // version of the file it was read from.
   std::shared_ptr<const std::string> table;
+  platform::FileStamp read_from;
   // Why R is not run, when it is not (Ending::refused and the like).
   std::optional<Outcome> refused;
   WaysOut ways_out;  // of the refusal, or of a long run
@@ -54,9 +57,11 @@ struct Plan {
 Plan plan_creation(const std::string& data_path, const HeatmapChoice& choice,
                    const Machine& machine);
 
-// The same for a table already read: `table` is the text of `data_path`.
+// The same for a table already read: `table` is the text of `data_path`
+// in the version `read_from`.
 Plan plan_table(const std::string& data_path, std::shared_ptr<const std::string> table,
-                const HeatmapChoice& choice, const Machine& machine);
+                const platform::FileStamp& read_from, const HeatmapChoice& choice,
+                const Machine& machine);
 
 // The table of the `n` most variable rows of `table`, the text of the data
 // file at `data_path`, written beside that file (see write_top_rows) and

@@ -1,5 +1,6 @@
 // Files written whole or not at all, never through a link someone left at
-// their name, and locks (flock) that say a file is being worked on.
+// their name, hidden names that fit the folder, and locks (flock) that say
+// a file is being worked on and hold their holder's record.
 #include "platform/files.h"
 
 #include <fcntl.h>
@@ -9,15 +10,38 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+
+#include "platform/text.h"
 
 namespace platform {
 
 namespace {
 
 const char* const lock_suffix = ".heatmap-lock";
+
+// A mark of a whole name in 16 hexadecimal digits (FNV-1a), the same on
+// every run.
+std::string mark_of(const std::string& name) {
+  uint64_t h = 14695981039346656037ULL;
+  for (unsigned char c : name) h = (h ^ c) * 1099511628211ULL;
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+  return text;
+}
+
+bool write_all(int fd, const std::string& text) {
+  for (size_t done = 0; done < text.size();) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -32,40 +56,50 @@ long long free_bytes_beside(const std::string& path) {
   return static_cast<long long>(fs.f_bavail) * static_cast<long long>(fs.f_frsize);
 }
 
-std::string hidden_beside(const std::string& path, const std::string& suffix) {
-  const std::filesystem::path p(path);
-  return (p.parent_path() / ("." + p.filename().string() + suffix)).string();
+size_t longest_name_beside(const std::string& path) {
+  const long longest = pathconf(folder_of(path).c_str(), _PC_NAME_MAX);
+  return longest > 0 ? static_cast<size_t>(longest) : 255;
 }
 
-std::string partial_name(const std::string& path) { return hidden_beside(path, ".partial"); }
+std::string hidden_beside(const std::string& path, const std::string& suffix) {
+  const std::filesystem::path p(path);
+  std::string name = p.filename().string();
+  const size_t longest = longest_name_beside(path);
+  if (1 + name.size() + suffix.size() > longest) {
+    // The start of the name, cut at a character's edge, then "~" and the mark.
+    const std::string mark = "~" + mark_of(name);
+    size_t keep =
+        longest > 1 + mark.size() + suffix.size() ? longest - 1 - mark.size() - suffix.size() : 0;
+    while (keep > 0 && utf8_continuation(static_cast<unsigned char>(name[keep]))) --keep;
+    name = name.substr(0, keep) + mark;
+  }
+  return (p.parent_path() / ("." + name + suffix)).string();
+}
 
 std::string lock_name(const std::string& path) { return hidden_beside(path, lock_suffix); }
 
-std::string file_of_lock(const std::string& name) {
-  const size_t n = std::strlen(lock_suffix);
-  if (name.size() <= n + 1 || name[0] != '.' || name.compare(name.size() - n, n, lock_suffix) != 0)
-    return {};
-  return name.substr(1, name.size() - 1 - n);
+bool is_lock_name(const std::string& name) {
+  return name.size() > 1 + std::strlen(lock_suffix) && name[0] == '.' &&
+         ends_with(name, lock_suffix);
 }
 
 int write_whole_file(const std::string& path, const std::string& text) {
-  const std::string partial = partial_name(path);
-  unlink(partial.c_str());  // a leftover, or a link: removed, not followed
-  const int fd = open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  std::string partial = hidden_beside(path, ".partial-XXXXXX");
+  // A name of its own, created anew (O_EXCL): no one else's file, link or
+  // folder can be at it.
+  const int fd = mkostemp(partial.data(), O_CLOEXEC);
   if (fd < 0) return errno;
-  int err = 0;
-  for (size_t done = 0; done < text.size() && err == 0;) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno != EINTR) err = errno;
-    if (n > 0) done += static_cast<size_t>(n);
-  }
+  const mode_t mask = umask(0);
+  umask(mask);
+  int err = fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
+  if (err == 0 && !write_all(fd, text)) err = errno != 0 ? errno : EIO;
   if (close(fd) != 0 && err == 0) err = errno;
   if (err == 0 && std::rename(partial.c_str(), path.c_str()) != 0) err = errno;
   if (err != 0) unlink(partial.c_str());
   return err;
 }
 
-FileLock::FileLock(const std::string& path) : lock_path_(lock_name(path)) {
+FileLock::FileLock(const std::string& lock_path) : lock_path_(lock_path) {
   // The lock file may be removed by its holder between our open and our
   // lock: then ours is on a file no longer there, and we try again.
   for (int tries = 0; tries < 5; ++tries) {
@@ -90,6 +124,25 @@ FileLock::FileLock(const std::string& path) : lock_path_(lock_name(path)) {
   error_ = EAGAIN;
 }
 
+std::string FileLock::record() const {
+  std::string text;
+  if (fd_ < 0) return text;
+  char buf[4096];
+  for (off_t at = 0;;) {
+    const ssize_t n = pread(fd_, buf, sizeof buf, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(buf, static_cast<size_t>(n));
+    at += n;
+  }
+  return text;
+}
+
+bool FileLock::keep_record(const std::string& record) {
+  if (fd_ < 0 || ftruncate(fd_, 0) != 0 || lseek(fd_, 0, SEEK_SET) != 0) return false;
+  return write_all(fd_, record) && fdatasync(fd_) == 0;
+}
+
 void FileLock::release() {
   if (fd_ < 0) return;
   unlink(lock_path_.c_str());
@@ -97,13 +150,33 @@ void FileLock::release() {
   fd_ = -1;
 }
 
-bool locked_elsewhere(const std::string& path) {
-  const std::string lock_path = lock_name(path);
-  const int fd = open(lock_path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-  close(fd);  // a lock we took goes with it
-  return held;
+void FileLock::let_go() {
+  if (fd_ < 0) return;
+  close(fd_);
+  fd_ = -1;
+}
+
+namespace {
+
+FileStamp stamp_from(const struct stat& st) {
+  FileStamp f;
+  f.dev = st.st_dev;
+  f.ino = st.st_ino;
+  f.size = static_cast<long long>(st.st_size);
+  f.changed_ns = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  return f;
+}
+
+}  // namespace
+
+FileStamp stamp_of(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? stamp_from(st) : FileStamp();
+}
+
+FileStamp stamp_of_open(int fd) {
+  struct stat st;
+  return fstat(fd, &st) == 0 ? stamp_from(st) : FileStamp();
 }
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 // Files written whole or not at all, never through a link someone left at
-// their name, and locks that say a file is being worked on.
+// their name, hidden names that fit the folder, and locks that say a file
+// is being worked on and hold their holder's record.
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 
@@ -14,39 +17,47 @@ std::string folder_of(const std::string& path);
 // unknown.
 long long free_bytes_beside(const std::string& path);
 
-// Writes `text` to `path`: first to a hidden name beside it, created anew
-// (a link or a file left at that name is removed, never followed), then
-// renamed over `path`, so that no one ever sees half of it. 0, or the errno
-// of the step that failed, the hidden file then removed.
+// The longest name, in bytes, the folder that holds `path` takes.
+size_t longest_name_beside(const std::string& path);
+
+// Writes `text` to `path`: first to a hidden name beside it, made anew for
+// this write (so that neither a second writer nor anything left at a name
+// stands in its way, and no link is followed), then renamed over `path`,
+// so that no one ever sees half of it. 0, or the errno of the step that
+// failed, the hidden file then removed.
 int write_whole_file(const std::string& path, const std::string& text);
 
 // A hidden name beside `path`: "/d/x.txt" and ".partial" give
-// "/d/.x.txt.partial".
+// "/d/.x.txt.partial". A name too long for the folder keeps its start and
+// `suffix`, with a mark of the whole name between them, so that every
+// name gets a hidden name of its own that fits.
 std::string hidden_beside(const std::string& path, const std::string& suffix);
 
-// The hidden name beside `path` for a file being written: "/d/x.txt" gives
-// "/d/.x.txt.partial".
-std::string partial_name(const std::string& path);
-
-// The hidden lock file beside `path`: "/d/x.txt" gives "/d/.x.txt.heatmap-lock".
+// The hidden lock file beside `path`: "/d/x.txt" gives
+// "/d/.x.txt.heatmap-lock". Whether a name is a lock file's.
 std::string lock_name(const std::string& path);
-// The file a lock file of that name stands for: "x.txt" for
-// ".x.txt.heatmap-lock"; empty for any other name.
-std::string file_of_lock(const std::string& name);
+bool is_lock_name(const std::string& name);
 
-// An exclusive lock on the lock file of `path` (see lock_name), taken
-// without waiting; held until release, which also removes the lock file.
-// Taking and releasing one nobody holds removes a file left behind.
+// An exclusive lock on the file `lock_path` (lock_name of the file worked
+// on), taken without waiting; held until release, which also removes the
+// lock file. Its holder may keep a record in it, for whoever takes it
+// after a holder that was killed.
 class FileLock {
  public:
-  explicit FileLock(const std::string& path);
+  explicit FileLock(const std::string& lock_path);
   ~FileLock() { release(); }
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
   bool held() const { return fd_ >= 0; }
   // Why it is not held: another process holds it (0) or errno.
   int error() const { return error_; }
+  const std::string& path() const { return lock_path_; }
+  // What the lock file holds; its record replaced whole (true when written).
+  std::string record() const;
+  bool keep_record(const std::string& record);
   void release();
+  // Lets the lock go, and its file stay.
+  void let_go();
 
  private:
   std::string lock_path_;
@@ -54,7 +65,19 @@ class FileLock {
   int error_ = 0;
 };
 
-// Whether some process holds the lock of `path` now.
-bool locked_elsewhere(const std::string& path);
+// What tells one version of a file from the next: which file it is, its
+// size and the time it last changed. `size` is -1 for no file.
+struct FileStamp {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  long long size = -1;
+  long long changed_ns = 0;
+  bool operator==(const FileStamp& o) const {
+    return dev == o.dev && ino == o.ino && size == o.size && changed_ns == o.changed_ns;
+  }
+  bool operator!=(const FileStamp& o) const { return !(*this == o); }
+};
+FileStamp stamp_of(const std::string& path);
+FileStamp stamp_of_open(int fd);
 
 }  // namespace platform

@@ -2,10 +2,13 @@
 // group of its own, the program's signal handling meanwhile, and reaping.
 #include "platform/process.h"
 
+#include <dirent.h>
 #include <errno.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -52,6 +55,27 @@ struct sigaction handler(void (*fn)(int), int flags) {
   return a;
 }
 
+// The signals whose default action ends a process at once (and sometimes
+// dumps its core), other than the terminal's SIGINT and SIGQUIT, which go
+// to the command, and those that a fault of the program's own raises.
+std::vector<int> ending_signals() {
+  std::vector<int> s = {SIGHUP,    SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
+                        SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
+#if defined(SIGPOLL)
+  s.push_back(SIGPOLL);
+#endif
+#if defined(SIGPWR)
+  s.push_back(SIGPWR);
+#endif
+#if defined(SIGSTKFLT)
+  s.push_back(SIGSTKFLT);
+#endif
+#if defined(SIGRTMIN)
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) s.push_back(sig);
+#endif
+  return s;
+}
+
 // The program's environment with messages asked for in English.
 std::vector<char*> english_environment(std::vector<std::string>& store) {
   for (char** e = environ; *e != nullptr; ++e)
@@ -85,8 +109,9 @@ RunSignals::RunSignals(int wake_fd) {
   if (pass_int_) sigaction(SIGINT, &forward, nullptr);
   if (pass_quit_) sigaction(SIGQUIT, &forward, nullptr);
   sigaction(SIGCHLD, &ended, &old_chld_);
-  sigaction(SIGTERM, &ending, &old_term_);
-  sigaction(SIGHUP, &ending, &old_hup_);
+  for (int sig : ending_signals())
+    if (sigaction(sig, nullptr, &old_ending_[sig]) == 0 && old_ending_[sig].sa_handler == SIG_DFL)
+      caught_[sig] = sigaction(sig, &ending, nullptr) == 0;
   sigset_t chld;
   sigemptyset(&chld);
   sigaddset(&chld, SIGCHLD);
@@ -102,8 +127,8 @@ RunSignals::~RunSignals() {
   sigaction(SIGINT, &old_int_, nullptr);
   sigaction(SIGQUIT, &old_quit_, nullptr);
   sigaction(SIGCHLD, &old_chld_, nullptr);
-  sigaction(SIGTERM, &old_term_, nullptr);
-  sigaction(SIGHUP, &old_hup_, nullptr);
+  for (int sig = 1; sig < NSIG; ++sig)
+    if (caught_[sig]) sigaction(sig, &old_ending_[sig], nullptr);
   sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
   forward_group = 0;
   wake = -1;
@@ -119,7 +144,9 @@ int RunSignals::ending_signal() const { return got_ending; }
 void RunSignals::child_start(posix_spawnattr_t* attr) const {
   sigset_t defaults, mask = old_mask_;
   sigemptyset(&defaults);
-  for (int sig : {SIGPIPE, SIGCHLD, SIGTERM, SIGHUP}) sigaddset(&defaults, sig);
+  for (int sig : {SIGPIPE, SIGCHLD}) sigaddset(&defaults, sig);
+  for (int sig = 1; sig < NSIG; ++sig)
+    if (caught_[sig]) sigaddset(&defaults, sig);
   if (pass_int_) sigaddset(&defaults, SIGINT);
   if (pass_quit_) sigaddset(&defaults, SIGQUIT);
   for (int sig : {SIGINT, SIGQUIT, SIGCHLD}) sigdelset(&mask, sig);
@@ -145,6 +172,34 @@ int spawn_shell(const std::string& command, int err_fd, const RunSignals& signal
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   return spawned;
+}
+
+bool group_has_open(pid_t group, dev_t dev, ino_t ino) {
+#if defined(__linux__)
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return false;
+  bool open = false;
+  while (const dirent* e = readdir(proc)) {
+    const pid_t pid = static_cast<pid_t>(std::atol(e->d_name));
+    if (pid <= 0 || getpgid(pid) != group) continue;
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    DIR* d = opendir(fds.c_str());
+    if (d == nullptr) continue;
+    while (const dirent* f = readdir(d)) {
+      struct stat st;
+      if (f->d_name[0] != '.' && stat((fds + "/" + f->d_name).c_str(), &st) == 0 &&
+          st.st_dev == dev && st.st_ino == ino)
+        open = true;
+    }
+    closedir(d);
+    if (open) break;
+  }
+  closedir(proc);
+  return open;
+#else
+  (void)group, (void)dev, (void)ino;
+  return false;
+#endif
 }
 
 bool group_alive(pid_t group) {

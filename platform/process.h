@@ -23,8 +23,11 @@ void adopt_orphans();
 // command ignores them too, as under system(). A byte on `wake_fd` says
 // that a child ended (SIGCHLD is caught, even where the program was started
 // with it ignored and waitpid would find no child) or that the program was
-// asked to end (SIGTERM or SIGHUP, as a desktop's logging out sends), which
-// is then kept for ending_signal(). One at a time.
+// asked to end: by any signal whose default would end it there and then
+// (SIGTERM and SIGHUP, as a desktop's logging out sends, SIGUSR1, SIGALRM,
+// SIGXCPU...), unless it was started with that signal ignored. That signal
+// is kept for ending_signal(), for the caller to tidy up and end by it.
+// One at a time.
 class RunSignals {
  public:
   explicit RunSignals(int wake_fd);
@@ -34,14 +37,17 @@ class RunSignals {
 
   // From now on SIGINT and SIGQUIT go to the process group `group`.
   void pass_terminal_signals(pid_t group);
-  // SIGTERM or SIGHUP, got since this was made; 0 for none.
+  // The signal that asks the program to end, got since this was made; 0
+  // for none.
   int ending_signal() const;
   // The child starts with the usual handling of every signal the program
   // ignores or catches, and none of them blocked.
   void child_start(posix_spawnattr_t* attr) const;
 
  private:
-  struct sigaction old_int_, old_quit_, old_chld_, old_term_, old_hup_;
+  struct sigaction old_int_, old_quit_, old_chld_;
+  struct sigaction old_ending_[NSIG];
+  bool caught_[NSIG] = {};
   bool pass_int_, pass_quit_;
   sigset_t old_mask_, terminal_;
 };
@@ -51,6 +57,10 @@ class RunSignals {
 // in English (LANGUAGE=en), the language of the program's windows; 0, or
 // the error number.
 int spawn_shell(const std::string& command, int err_fd, const RunSignals& signals, pid_t* pid);
+
+// Whether a process of `group` has the file `dev`/`ino` open now (so that
+// whoever wrote it may let it go); false where the platform cannot tell.
+bool group_has_open(pid_t group, dev_t dev, ino_t ino);
 
 // Whether a process of `group` still lives. Its members whose shell has
 // ended are this program's children (see adopt_orphans) and are waited for

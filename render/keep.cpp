@@ -1,5 +1,5 @@
 // The pictures a run of R is about to replace, moved aside under hidden
-// names first, so that a run that does not succeed leaves the folder as it was.
+// names first, and the record of them in the data file's lock file.
 #include "render/keep.h"
 
 #include <dirent.h>
@@ -7,20 +7,47 @@
 
 #include <algorithm>
 #include <cstdio>
-
-#include "platform/files.h"
+#include <filesystem>
 
 namespace {
 
-// ".x.txt.kept-jpg" as dropped: ".x.txt.dropped-jpg", and back.
-std::string dropped_name(const std::string& hidden) {
-  const size_t kept = hidden.rfind(".kept");
-  return hidden.substr(0, kept) + ".dropped" + hidden.substr(kept + 5);
+// The record: the mark, then for each hidden copy its state ("kept" or
+// "dropped"), its name and its picture's name, each ended by a NUL, as
+// names may hold any other byte. Names are of the lock file's folder.
+const std::string mark = "Brindlewoodcraft5 hidden pictures\n";
+
+struct Entry {
+  std::string state, hidden, picture;
+};
+
+std::string name_of(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
 }
-std::string kept_of_dropped(const std::string& name) {
-  const size_t dropped = name.rfind(".dropped");
-  if (dropped == std::string::npos) return {};
-  return name.substr(0, dropped) + ".kept" + name.substr(dropped + 8);
+
+std::string record_of(const std::vector<KeptPicture>& kept, const char* state) {
+  std::string r = mark;
+  for (const KeptPicture& k : kept)
+    if (k.was_there) {
+      for (const std::string& field : {std::string(state), name_of(k.hidden), name_of(k.path)})
+        r += field + '\0';
+    }
+  return r;
+}
+
+// The entries of a record; none when the text is not one of ours.
+std::vector<Entry> entries_of(const std::string& record) {
+  std::vector<Entry> entries;
+  if (record.compare(0, mark.size(), mark) != 0) return entries;
+  std::vector<std::string> fields;
+  for (size_t at = mark.size(); at < record.size();) {
+    const size_t end = record.find('\0', at);
+    if (end == std::string::npos) break;  // cut short by a kill: the rest is not whole
+    fields.push_back(record.substr(at, end - at));
+    at = end + 1;
+  }
+  for (size_t i = 0; i + 2 < fields.size(); i += 3)
+    entries.push_back({fields[i], fields[i + 1], fields[i + 2]});
+  return entries;
 }
 
 // Whether anything (a file, a link) stands at `path`.
@@ -29,61 +56,83 @@ bool something_at(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
+bool folder_at(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Carries out a record a killed run left in the folder `folder`: its kept
+// copies back over what stands at their pictures' names, its dropped ones
+// removed.
+void carry_out(const std::string& folder, const std::string& record) {
+  for (const Entry& e : entries_of(record)) {
+    const std::string hidden = folder + "/" + e.hidden;
+    if (!something_at(hidden)) continue;
+    if (e.state == "kept")
+      std::rename(hidden.c_str(), (folder + "/" + e.picture).c_str());
+    else
+      std::remove(hidden.c_str());
+  }
+}
+
 }  // namespace
 
 std::string hidden_name(const std::string& path) {
-  const size_t name = path.find_last_of('/') + 1;  // 0 when there is no folder
-  const size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || dot <= name) return platform::hidden_beside(path, ".kept");
-  return platform::hidden_beside(path.substr(0, dot), ".kept-" + path.substr(dot + 1));
+  const std::filesystem::path p(path);
+  const std::string extension = p.extension().string();  // ".jpg", or empty
+  if (extension.size() < 2) return platform::hidden_beside(path, ".kept");
+  return platform::hidden_beside((p.parent_path() / p.stem()).string(),
+                                 ".kept-" + extension.substr(1));
 }
 
-std::vector<KeptPicture> keep_pictures(const std::vector<std::string>& paths) {
+std::string empty_record() { return mark; }
+
+std::vector<KeptPicture> keep_pictures(const std::vector<std::string>& paths,
+                                       platform::FileLock& lock) {
+  const std::string folder = platform::folder_of(lock.path());
+  carry_out(folder, lock.record());
   std::vector<KeptPicture> kept;
   for (const std::string& path : paths) {
     if (std::any_of(kept.begin(), kept.end(), [&](const KeptPicture& k) { return k.path == path; }))
       continue;
-    // A hidden copy already there is the last picture a run finished, left
-    // by a program that was killed: what stands at the name is the
-    // leftover of the run nobody saw end, and gives way to it.
-    const std::string hidden = hidden_name(path);
-    if (something_at(hidden)) std::rename(hidden.c_str(), path.c_str());
-    std::remove(dropped_name(hidden).c_str());  // the same program's, killed before removing it
-    KeptPicture k{path, hidden, something_at(path), false};
-    if (k.was_there) k.moved = std::rename(path.c_str(), k.hidden.c_str()) == 0;
+    KeptPicture k{path, hidden_name(path), something_at(path), false};
+    // A name taken by a file of the user's is never written over.
+    for (int n = 2; something_at(k.hidden) && n < 100; ++n)
+      k.hidden = hidden_name(path) + "-" + std::to_string(n);
     kept.push_back(k);
   }
+  // Recorded before anything moves, so that a kill at any moment leaves a
+  // record of all that may have moved.
+  lock.keep_record(record_of(kept, "kept"));
+  for (KeptPicture& k : kept)
+    if (k.was_there && !folder_at(k.path) && !something_at(k.hidden))
+      k.moved = std::rename(k.path.c_str(), k.hidden.c_str()) == 0;
   return kept;
 }
 
-void restore_pictures(const std::vector<KeptPicture>& kept) {
+std::vector<KeptPicture> restore_pictures(const std::vector<KeptPicture>& kept) {
+  std::vector<KeptPicture> left;
   for (const KeptPicture& k : kept) {
     if (k.was_there && !k.moved) continue;  // never moved, so never harmed by a move
-    if (something_at(k.hidden))
-      std::rename(k.hidden.c_str(), k.path.c_str());
-    else if (!k.was_there)
+    if (k.moved) {
+      if (std::rename(k.hidden.c_str(), k.path.c_str()) != 0) left.push_back(k);
+    } else if (!folder_at(k.path)) {
       std::remove(k.path.c_str());
+    }
   }
+  return left;
 }
 
-void drop_kept_pictures(const std::vector<KeptPicture>& kept) {
+void drop_kept_pictures(const std::vector<KeptPicture>& kept, platform::FileLock& lock) {
+  std::vector<KeptPicture> moved;
   for (const KeptPicture& k : kept)
-    if (std::rename(k.hidden.c_str(), dropped_name(k.hidden).c_str()) != 0)
-      std::remove(k.hidden.c_str());
+    if (k.moved) moved.push_back(k);
+  lock.keep_record(record_of(moved, "dropped"));
 }
 
 void remove_dropped_pictures(const std::vector<KeptPicture>& kept) {
-  for (const KeptPicture& k : kept) std::remove(dropped_name(k.hidden).c_str());
-}
-
-std::string picture_of_hidden(const std::string& name) {
-  if (name.size() < 2 || name[0] != '.') return {};
-  const size_t kept = name.rfind(".kept");
-  if (kept == std::string::npos || kept == 0) return {};
-  const std::string rest = name.substr(kept + 5);
-  if (rest.empty()) return name.substr(1, kept - 1);
-  if (rest[0] != '-' || rest.size() < 2) return {};
-  return name.substr(1, kept - 1) + "." + rest.substr(1);
+  for (const KeptPicture& k : kept)
+    if (k.moved) std::remove(k.hidden.c_str());
 }
 
 void restore_leftovers(const std::string& dir) {
@@ -92,25 +141,17 @@ void restore_leftovers(const std::string& dir) {
   std::vector<std::string> names;
   while (const dirent* e = readdir(d)) names.push_back(e->d_name);
   closedir(d);
-  const std::string folder = dir.empty() || dir.back() == '/' ? dir : dir + "/";
   for (const std::string& name : names) {
-    // A lock file no run holds is a killed program's too: taken and let
-    // go, it is removed, and one a run holds stays.
-    if (const std::string data = platform::file_of_lock(name); !data.empty()) {
-      platform::FileLock stale(folder + data);
+    if (!platform::is_lock_name(name)) continue;
+    // Held, it is a live run's; taken, it is a killed program's, or
+    // someone else's file, which has no record of ours and stays.
+    platform::FileLock lock(dir + "/" + name);
+    if (!lock.held()) continue;
+    const std::string record = lock.record();
+    if (record.compare(0, mark.size(), mark) != 0) {
+      lock.let_go();
       continue;
     }
-    if (!picture_of_hidden(kept_of_dropped(name)).empty()) {
-      std::remove((folder + name).c_str());
-      continue;
-    }
-    const std::string picture = picture_of_hidden(name);
-    if (picture.empty()) continue;
-    // The data file a picture is named after: the picture's name less its
-    // extension. A run on it that still holds its lock is not over.
-    const size_t dot = picture.find_last_of('.');
-    if (dot == std::string::npos || platform::locked_elsewhere(folder + picture.substr(0, dot)))
-      continue;
-    std::rename((folder + name).c_str(), (folder + picture).c_str());
+    carry_out(dir, record);
   }
 }

@@ -98,7 +98,9 @@ Outcome outcome_of_run(const std::string& data_path, const ShellRun& run) {
   return o;
 }
 
-Words words_for(const Outcome& o) {
+namespace {
+
+Words ending_words(const Outcome& o) {
   const std::string sig = std::to_string(o.signal);
   switch (o.ending) {
     case Ending::drawn:
@@ -132,6 +134,13 @@ Words words_for(const Outcome& o) {
                       "started from: " +
                           o.detail + ".",
                       "Start the program from a folder you may write to.")};
+    case Ending::script_busy:
+      return {std::string(script_file) +
+                  " is being read by R for another window of the program started in this folder",
+              message(o,
+                      "Another window of the program, started in the same folder, is starting R "
+                      "with its own temp.R.",
+                      "Try again in a moment.")};
     case Ending::stopped:
       return {std::string("Rscript temp.R was stopped at the user's request") + none_made,
               message(o, "The run of R was stopped at your request.",
@@ -155,10 +164,11 @@ Words words_for(const Outcome& o) {
                     "Rscript was not found (status 127).",
                     "Install R (Debian: r-base-core) so that Rscript is on the search path.");
     case Ending::killed:
-      return with_r(
-          o, "Rscript temp.R was stopped by signal " + sig + none_made,
-          "R was stopped by signal " + sig + " (" + strsignal(o.signal) + ").",
-          o.signal == SIGKILL ? "It may have run out of memory. " + std::string(fewer_rows) : "");
+      return with_r(o, "Rscript temp.R was stopped by signal " + sig + none_made,
+                    "R was stopped by signal " + sig + " (" + strsignal(o.signal) + ").",
+                    o.signal == SIGKILL
+                        ? "It may have run out of memory. " + std::string(fewer_rows)
+                        : r_error_hint(o.r_output));
     case Ending::r_error:
       return with_r(o, "Rscript temp.R failed with status " + std::to_string(o.status) + none_made,
                     "R stopped with an error (status " + std::to_string(o.status) + "):",
@@ -169,8 +179,31 @@ Words words_for(const Outcome& o) {
                       "R ended, but the picture " + o.picture +
                           " it wrote is not whole: " + o.detail + ".",
                       o.disk_full() ? disk_full_hint : "")};
+    case Ending::data_changed:
+      return {"data file " + o.file + " changed while it was drawn" + none_made,
+              message(o, "The data file changed while R drew it: it was saved again or replaced.",
+                      "Draw it again once it is saved.")};
   }
   return {};
+}
+
+}  // namespace
+
+Words words_for(const Outcome& o) {
+  Words w = ending_words(o);
+  // Said, never hidden: where the earlier pictures wait when the folder
+  // would not take them back.
+  if (!o.not_put_back.empty()) {
+    std::string where;
+    for (const auto& [picture, hidden] : o.not_put_back)
+      where += (where.empty() ? "" : ", ") + hidden + " (" + picture + ")";
+    w.line += "; the earlier pictures could not be put back and wait as " + where;
+    w.message.hint += std::string(w.message.hint.empty() ? "" : " ") +
+                      "The earlier pictures could not be put back, as the folder cannot be "
+                      "written now: they wait as " +
+                      where + ", and are put back the next time this data file is drawn.";
+  }
+  return w;
 }
 
 std::vector<std::string> r_error_lines(const std::string& err, size_t max_lines) {
@@ -222,12 +255,15 @@ std::string r_error_hint(const std::string& err) {
            "Simple Heatmap.";
   if (has("no locations are finite"))
     return "All values are equal or missing: there is nothing to tell apart by colour.";
+  // A picture device short of memory says so, then that it cannot start.
+  if (has("cannot allocate vector") || has("out of memory") || has("No space for output buffer") ||
+      has("Resource temporarily unavailable"))
+    return "R ran out of memory: try a smaller table, or Simple Heatmap, or close other programs "
+           "and try again.";
   if (has("could not open file") || has("unable to start") || has("unable to open"))
     return "The picture cannot be saved beside the data file: its folder cannot be written. "
            "Copy the data file to a folder of your own.";
   if (has("cannot open file") || has("cannot open the connection"))
     return "The data file cannot be read: it was moved or deleted, or you may not read it.";
-  if (has("cannot allocate vector"))
-    return "R ran out of memory: try a smaller table, or Simple Heatmap.";
   return {};
 }

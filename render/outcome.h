@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "message/message.h"
@@ -17,6 +18,7 @@ enum class Ending {
   locked_elsewhere,     // another window of the program is drawing the data file
   disk_short,           // too little room for the pictures, before R: `room`, `need`
   script_not_written,   // temp.R: `detail` says why
+  script_busy,          // another window in the same folder is starting R with its temp.R
   stopped,              // at the user's request
   low_memory,           // before the machine swapped
   program_ending,       // the program was asked to end: `signal`
@@ -25,6 +27,7 @@ enum class Ending {
   killed,               // R ended by `signal`
   r_error,              // R stopped with an error: `status`, `r_output`
   picture_not_whole,    // R ended, but `picture` is not whole: `detail`
+  data_changed,         // the data file changed while R drew it
 };
 
 struct Outcome {
@@ -38,6 +41,8 @@ struct Outcome {
   std::string r_output;  // the last lines R wrote on standard error
   long long room = -1;   // bytes free beside the data file; -1 when unknown
   long long need = 0;    // the bytes the pictures take
+  // Earlier pictures that could not be put back: each picture, and where it waits.
+  std::vector<std::pair<std::string, std::string>> not_put_back;
   // Whether the disk beside the data file has less room than the pictures need.
   bool disk_full() const { return room >= 0 && room < need; }
 };

@@ -97,9 +97,11 @@ void wait_for_shell(pid_t pid, const RunWatch& watch, const platform::RunSignals
   const Clock::time_point start = Clock::now();
   Clock::time_point term_sent, memory_checked = start;
   bool ended = false, killed = false;
+  bool starting = static_cast<bool>(watch.starting);
   while (!ended || (run->stopped != Stopped::no && platform::group_alive(pid) &&
                     seconds_since(term_sent) < grace_seconds + 1)) {
-    Fl::wait(0.25);
+    Fl::wait(starting ? 0.01 : 0.25);
+    if (starting) starting = watch.starting(pid);
     if (!ended) {
       int status;
       const pid_t w = waitpid(pid, &status, WNOHANG);

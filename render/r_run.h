@@ -2,6 +2,8 @@
 // its standard error passed through to the program's.
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +30,10 @@ struct RunWatch {
   // Asked as often: a stop the caller wants (Stopped::by_user, say), or
   // Stopped::no to let the command go on.
   std::function<Stopped()> stop_asked;
+  // Asked a hundred times a second, with the command's process group, for
+  // as long as it answers true: the caller waits for something of the
+  // command's start (that it opened a file, say).
+  std::function<bool(pid_t)> starting;
   // Asked twice a second; true stops the command before the machine swaps.
   std::function<bool()> memory_low = [] { return memory_is_low(platform::memory()); };
 

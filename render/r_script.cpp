@@ -5,6 +5,7 @@
 #include "platform/files.h"
 
 const char* const script_file = "temp.R";
+const char* const script_lock_file = ".temp.R.script.heatmap-lock";
 
 namespace {
 
@@ -49,12 +50,23 @@ std::string quote_for_r(const std::string& path) {
   return out;
 }
 
+std::string device_file_name(const std::string& path) {
+  std::string out;
+  out.reserve(path.size());
+  for (char c : path) {
+    if (c == '%') out += '%';
+    out += c;
+  }
+  return out;
+}
+
 std::string saved_picture_path(const std::string& data_path, SaveFormat format) {
   return data_path + saved_as(format).extension;
 }
 
 std::string r_script_text(const std::string& data_path, const HeatmapChoice& choice) {
   const std::string p = quote_for_r(data_path);
+  const std::string out = quote_for_r(device_file_name(data_path));
   const std::string plot = plot_line(choice);
 
   std::string s;
@@ -70,10 +82,10 @@ std::string r_script_text(const std::string& data_path, const HeatmapChoice& cho
   s += "require (gplots)\n";
   s += "row.names(genexp) <- names_genexp\n";
   const Saved saved = saved_as(choice.format);
-  s += "outfile <- \"" + p + saved.extension + "\"\n";
+  s += "outfile <- \"" + out + saved.extension + "\"\n";
   s += std::string(saved.device) + device_size;
   s += plot;
-  s += "outfile <- \"" + p + ".jpg\"\n";
+  s += "outfile <- \"" + out + ".jpg\"\n";
   s += std::string("jpeg") + device_size;
   s += plot;
   s += "dev.off(which = dev.cur())\n";

@@ -20,6 +20,10 @@ struct HeatmapChoice {
 // double quotes escaped; every other byte is kept.
 std::string quote_for_r(const std::string& path);
 
+// A picture's path as R's picture devices read it: they take the name for
+// a printf format (%d is the page), so every % is doubled to stand for itself.
+std::string device_file_name(const std::string& path);
+
 // The picture in the save format that the script makes for `data_path`:
 // the path with ".png", ".jpg" or ".tif" added.
 std::string saved_picture_path(const std::string& data_path, SaveFormat format);
@@ -27,8 +31,12 @@ std::string saved_picture_path(const std::string& data_path, SaveFormat format);
 // The whole script for `data_path`, drawn and saved as `choice` says.
 std::string r_script_text(const std::string& data_path, const HeatmapChoice& choice);
 
-// The script's file, in the working directory.
+// The script's file, in the working directory, and the lock file a run
+// holds from writing it until R has opened it, so that a second window of
+// the program started in the same folder never changes the script of a
+// run about to read it.
 extern const char* const script_file;
+extern const char* const script_lock_file;
 
 // Writes `temp.R` in the working directory, whole or not at all: 0, or the
 // errno of the step that failed.

@@ -430,7 +430,7 @@ bool utf8_locale() {
     const char* value = std::getenv(name);
     if (value == nullptr || *value == '\0') continue;
     std::string v = value;
-    for (char& ch : v) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (char& ch : v) ch = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch + 32) : ch;
     return v.find("utf-8") != std::string::npos || v.find("utf8") != std::string::npos;
   }
   return false;
@@ -628,12 +628,12 @@ const DataProblem too_big_for_memory{
 
 }  // namespace
 
-DataProblem read_data_file(const std::string& path, std::string* text) {
+DataProblem read_data_file(const std::string& path, std::string* text, platform::FileStamp* stamp) {
   if (utf8_locale() && !platform::valid_utf8(path))
     return {"has a name that is not valid UTF-8, which R cannot use in a UTF-8 locale",
             "rename it, using letters R can read"};
   try {
-    return read_table_text(path, text);
+    return read_table_text(path, text, stamp);
   } catch (const std::bad_alloc&) {
     return too_big_for_memory;
   }

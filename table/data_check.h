@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/files.h"
 #include "table/table.h"
 
 // Reads the table text as R's read.table(header = TRUE, sep = "") does:
@@ -22,7 +23,8 @@ DataProblem data_table_problem(const std::string& text, bool clustered,
 // The text of the data file at `path` as R opens it (see read_table_text),
 // or why it cannot be had, including a name R cannot use: in a UTF-8
 // locale R rejects a name that is not valid UTF-8.
-DataProblem read_data_file(const std::string& path, std::string* text);
+DataProblem read_data_file(const std::string& path, std::string* text,
+                           platform::FileStamp* stamp = nullptr);
 
 // read_data_file, then data_table_problem.
 DataProblem data_file_problem(const std::string& path, bool clustered, TableShape* shape = nullptr);

@@ -2,7 +2,7 @@
 // read.table splits them, its cells as R reads them, and its text's form.
 #include "table/table.h"
 
-#include <strings.h>
+#include <locale.h>
 
 #include <cctype>
 #include <cmath>
@@ -67,6 +67,24 @@ int split_across_lines(const std::string& text, size_t* start, std::string* line
   return joined;
 }
 
+locale_t rs_character_locale() {
+  // R takes its character classes from LC_ALL, LC_CTYPE or LANG, falling
+  // back to C when that locale is not there; made once for each setting.
+  static std::string setting;
+  static locale_t r = static_cast<locale_t>(0);
+  std::string now;
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG", "LOCPATH"}) {
+    const char* v = std::getenv(name);
+    now += std::string(v != nullptr ? v : "") + '\n';
+  }
+  if (r != static_cast<locale_t>(0) && now == setting) return r;
+  if (r != static_cast<locale_t>(0)) freelocale(r);
+  setting = now;
+  r = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (r == static_cast<locale_t>(0)) r = newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
+  return r;
+}
+
 // The cell as R's type.convert reads it: missing, logical, a number (with
 // R's spellings of NaN, Inf and hexadecimal), or else text. Whatever R
 // reads as a number, data.matrix keeps as one; logicals become 1 and 0.
@@ -86,12 +104,20 @@ bool numeric_for_r(const std::string& cell, double* value, bool* logical) {
   const double sign = *p == '-' ? -1 : 1;
   if (*p == '-' || *p == '+') ++p;
   const size_t n = static_cast<size_t>(end - p);
+  // R matches its names of NaN and Inf without case, as its locale folds
+  // letters: in a Turkish one "I" and "i" are not the same letter.
+  const locale_t r = rs_character_locale();
   const auto named = [&](const char* name) {
-    return n == std::strlen(name) && strncasecmp(p, name, n) == 0;
+    if (n != std::strlen(name)) return false;
+    for (size_t i = 0; i < n; ++i)
+      if (tolower_l(static_cast<unsigned char>(p[i]), r) !=
+          tolower_l(static_cast<unsigned char>(name[i]), r))
+        return false;
+    return true;
   };
   if (n >= 2 && p[0] == 'N' && p[1] == 'A') return false;  // R reads NA first: "NAN" is text
-  if (named("nan")) return true;
-  if (named("inf") || named("infinity")) return *value = sign * INFINITY, true;
+  if (named("NaN")) return true;
+  if (named("Inf") || named("infinity")) return *value = sign * INFINITY, true;
   // Digits with a point somewhere, and an exponent whose digits may be
   // missing ("1e" is 1); in hexadecimal, p for the exponent.
   const bool hex = n > 1 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X');
@@ -99,7 +125,7 @@ bool numeric_for_r(const std::string& cell, double* value, bool* logical) {
   size_t digits = 0;
   for (bool point = false; q < end; ++q) {
     const unsigned char c = static_cast<unsigned char>(*q);
-    if (hex ? std::isxdigit(c) : std::isdigit(c)) {
+    if ((c >= '0' && c <= '9') || (hex && (c | 0x20) >= 'a' && (c | 0x20) <= 'f')) {
       ++digits;
     } else if (c == '.' && !point) {
       point = true;
@@ -108,12 +134,13 @@ bool numeric_for_r(const std::string& cell, double* value, bool* logical) {
     }
   }
   if (digits == 0 && !(hex && q > p + 2)) return false;
-  if (q < end && std::tolower(static_cast<unsigned char>(*q)) == (hex ? 'p' : 'e')) {
+  if (q < end && (*q | 0x20) == (hex ? 'p' : 'e')) {
     ++q;
     if (q < end && (*q == '+' || *q == '-')) ++q;
-    while (q < end && std::isdigit(static_cast<unsigned char>(*q))) ++q;
+    while (q < end && *q >= '0' && *q <= '9') ++q;
   }
   if (q != end) return false;
-  *value = sign * std::strtod(p, nullptr);
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  *value = sign * strtod_l(p, nullptr, c);
   return true;
 }

@@ -2,6 +2,8 @@
 // size, its lines and fields as R's read.table splits them, and its cells.
 #pragma once
 
+#include <locale.h>
+
 #include <string>
 #include <vector>
 
@@ -33,6 +35,11 @@ bool split_fields(const std::string& line, std::vector<std::string>& fields,
 // joined, or -1 when the quote never closes.
 int split_across_lines(const std::string& text, size_t* start, std::string* line,
                        std::vector<std::string>& fields, size_t* comment = nullptr);
+
+// The locale whose character classes R takes from the environment (C when
+// it names none, or one that is not there); not the program's own, which
+// the toolkit may have set otherwise.
+locale_t rs_character_locale();
 
 // The number R makes of a cell it reads as numeric (NaN for a missing
 // value, 1 and 0 for the logicals T, TRUE, F and FALSE, with `logical` set);

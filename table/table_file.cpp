@@ -168,7 +168,8 @@ DataProblem unpack(const std::string& bytes, Packing p, std::string* text, size_
 
 std::string limit_text() { return std::to_string(table_text_limit >> 30) + " GB"; }
 
-DataProblem read_table_text(const std::string& path, std::string* text) {
+DataProblem read_table_text(const std::string& path, std::string* text,
+                            platform::FileStamp* stamp) {
   const auto unreadable = [](int err) {
     return DataProblem{"cannot be read: " + std::string(std::strerror(err)),
                        "check that the file is still there and that you may read it"};
@@ -203,6 +204,7 @@ DataProblem read_table_text(const std::string& path, std::string* text) {
     if ((over = bytes.size() + static_cast<size_t>(n) > table_text_limit)) break;
     bytes.append(buf, static_cast<size_t>(n));
   }
+  if (stamp != nullptr) *stamp = platform::stamp_of_open(fd);
   close(fd);
   if (err != 0) return unreadable(err);
   if (over) return too_big(static_cast<double>(table_text_limit));

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/problem.h"
 
 enum class Packing { plain, gzip, bzip2, xz, zip };
@@ -32,5 +33,6 @@ DataProblem unpack(const std::string& bytes, Packing p, std::string* text,
 // follow "the data file") when it cannot be had: a file that is not a
 // regular one (found without opening it), one that cannot be read, more
 // text than table_text_limit, damaged packing. A zip archive comes back
-// as its bytes.
-DataProblem read_table_text(const std::string& path, std::string* text);
+// as its bytes. `stamp`, if given, tells the version of the file read.
+DataProblem read_table_text(const std::string& path, std::string* text,
+                            platform::FileStamp* stamp = nullptr);

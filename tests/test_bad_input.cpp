@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "create/create.h"
@@ -112,9 +113,9 @@ TEST_F(BadInput, EndingTheProgramDuringARunPutsThePicturesBack) {
     const char* name;
     int signal;  // or 0: the main window closed
     int exit_status;
-  } cases[] = {{"SIGTERM", SIGTERM, 128 + SIGTERM},
-               {"SIGHUP", SIGHUP, 128 + SIGHUP},
-               {"the main window closed", 0, 0}};
+  } cases[] = {{"SIGTERM", SIGTERM, 128 + SIGTERM}, {"SIGHUP", SIGHUP, 128 + SIGHUP},
+               {"SIGUSR1", SIGUSR1, 128 + SIGUSR1}, {"SIGUSR2", SIGUSR2, 128 + SIGUSR2},
+               {"SIGALRM", SIGALRM, 128 + SIGALRM}, {"the main window closed", 0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     gui::TempDir dir;
@@ -485,6 +486,212 @@ TEST_F(BadInput, TheMessageWindowShowsRsErrorAndAHint) {
     EXPECT_NE(text.find(words), std::string::npos) << words << " not in:\n" << text;
 }
 
+// Two windows of the program in one folder, on two tables, their Returns
+// pressed a few milliseconds apart: each run's R reads the script that run
+// wrote, so each picture is bare R's picture of its own table.
+TEST_F(BadInput, TwoWindowsInOneFolderEachDrawTheirOwnTable) {
+  gui::TempDir dir, bare;
+  const char* const names[] = {"a.txt", "b.txt"};
+  gui::write_text(dir.path() / "a.txt", gui::expression_table(30, 5));
+  gui::write_text(dir.path() / "b.txt", gui::expression_table(12, 9));
+  launch.cwd = dir.path();
+  gui::Program first(launch), second(launch);
+  std::vector<gui::Window> mains;
+  ASSERT_TRUE(gui::eventually(
+      [&] {
+        mains.clear();
+        for (const gui::Window& w : gui::windows())
+          if (w.name == "Brindlewoodcraft5") mains.push_back(w);
+        return mains.size() == 2;
+      },
+      seconds(20)));
+  // Each window's chooser opened, its table's name typed, not yet chosen.
+  std::vector<gui::Window> choosers;
+  for (int i = 0; i < 2; ++i) {
+    gui::click(mains[i], 130, 113);
+    ASSERT_TRUE(gui::eventually(
+        [&] {
+          for (const gui::Window& w : gui::windows())
+            if (w.name == "Open a data file" && (choosers.empty() || w.id != choosers[0].id))
+              return choosers.push_back(w), true;
+          return false;
+        },
+        seconds(20)));
+    gui::type(choosers[i], names[i]);
+    gui::key(choosers[i], "Delete");
+  }
+  gui::sh("xdotool windowfocus " + choosers[0].id + " key Return windowfocus " + choosers[1].id +
+          " key Return");
+  ASSERT_EQ(gui::wait_windows_of_size(1000, 1000, 2, seconds(60)).size(), 2u)
+      << first.err() << second.err();
+  const HeatmapChoice choice{"green", "red", true, SaveFormat::tiff};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    gui::fs::copy(dir.path() / name, bare.path() / name);
+    gui::write_text(bare.path() / "temp.R", r_script_text((bare.path() / name).string(), choice));
+    gui::sh("cd " + gui::quote(bare.path().string()) + " && Rscript temp.R >/dev/null 2>&1");
+    EXPECT_TRUE(gui::read_text(dir.path() / (std::string(name) + ".jpg")) ==
+                gui::read_text(bare.path() / (std::string(name) + ".jpg")))
+        << "another table's picture";
+  }
+}
+
+// At start-up the program tidies what a killed run of its own left, and
+// nothing that only looks like it: the user's hidden files stay as they
+// are, in the folder it starts in and in its own.
+TEST_F(BadInput, StartUpLeavesTheUsersHiddenFilesAlone) {
+  gui::TempDir dir;
+  const std::map<std::string, std::string> theirs = {
+      {".results.csv.kept", "mine"},      {"results.csv", "mine too"},
+      {".thesis.tex.kept-v1", "a draft"}, {"thesis.tex.v1", "the thesis"},
+      {".notes.dropped", "notes"},        {".draft.txt.dropped-old", "older"},
+      {".x.txt.kept-jpg", "a picture"},   {".y.txt.heatmap-lock", ""},
+  };
+  for (const auto& [name, text] : theirs) gui::write_text(dir.path() / name, text);
+  gui::fs::create_directory(dir.path() / ".photos.dropped");
+  launch.cwd = dir.path();
+  launch.exe = dir.path() / "Brindlewoodcraft5";
+  gui::fs::copy_file(PROGRAM_PATH, launch.exe);
+  program = std::make_unique<gui::Program>(launch);
+  main = gui::wait_window("Brindlewoodcraft5");
+  for (const auto& [name, text] : theirs)
+    EXPECT_EQ(gui::read_text(dir.path() / name), text) << name;
+  EXPECT_TRUE(gui::fs::is_directory(dir.path() / ".photos.dropped"));
+}
+
+// A name of 250 bytes: its hidden copies' names and its lock's are cut to
+// fit, and a stopped run gives the earlier pictures back whole.
+TEST_F(BadInput, ALongNameGetsItsEarlierPicturesBackAfterAStop) {
+  gui::TempDir dir;
+  const std::string name = std::string(246, 'n') + ".txt";
+  const gui::fs::path data = dir.path() / name;
+  gui::write_text(data, good_table);
+  gui::sh("/usr/bin/convert -size 80x60 xc:navy " + gui::quote(data.string() + ".png"));
+  const std::string png = gui::read_text(data.string() + ".png");
+  const std::string jpg = plant_old_picture(data);
+  wrap_rscript(home.path(), "echo R is drawing >&2; exec sleep 60");
+  launch.cwd = dir.path();
+  program = std::make_unique<gui::Program>(launch);
+  main = gui::wait_window("Brindlewoodcraft5");
+  gui::click(main, 470, 261);  // PNG
+  gui::click(main, 130, 113);
+  gui::choose_file(name);
+  ASSERT_TRUE(program->wait_err("R is drawing", seconds(10))) << program->err();
+  EXPECT_FALSE(gui::fs::exists(data.string() + ".png")) << "not moved aside";
+  gui::key(gui::wait_window("Drawing the heat map", seconds(10)), "Escape");
+  EXPECT_TRUE(program->wait_err("stopped at the user's request", seconds(10)));
+  EXPECT_TRUE(gui::read_text(data.string() + ".png") == png) << "the earlier PNG changed";
+  EXPECT_TRUE(gui::read_text(data.string() + ".jpg") == jpg);
+  for (const auto& f : gui::fs::directory_iterator(dir.path()))
+    EXPECT_NE(f.path().filename().string()[0], '.') << f.path();
+}
+
+// Changes around a run that the program cannot prevent: each is said, and
+// no earlier picture is lost or shown as new.
+TEST_F(BadInput, WhatChangesAroundARunIsSaid) {
+  const struct {
+    const char* name;
+    const char* before;  // run before R, in the data file's folder
+    const char* line;
+  } cases[] = {
+      {"the data file saved again",
+       "sleep 0.01; printf 'gene s1 s2\\ng1 9 8\\ng2 7 1\\n' > data.txt",
+       "data file DATA changed while it was drawn; no new heat map was made"},
+      {"too little memory for R's picture device", "ulimit -v 400000",
+       "Rscript temp.R failed with status 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gui::TempDir dir;
+    const gui::fs::path data = dir.path() / "data.txt";
+    gui::write_text(data, good_table);
+    const Earlier earlier = plant_pictures(data);
+    wrap_rscript(home.path(), std::string("cd ") + gui::quote(dir.path().string()) + "; " +
+                                  c.before + "; cd - >/dev/null");
+    std::string line = c.line;
+    if (const size_t at = line.find("DATA"); at != std::string::npos)
+      line.replace(at, 4, data.string());
+    const gui::Window shown = create(dir.path(), "data.txt");
+    EXPECT_TRUE(gui::is_message(shown));
+    EXPECT_TRUE(program->wait_err(line, seconds(10))) << program->err();
+    if (std::string(c.name).find("memory") != std::string::npos) {
+      EXPECT_NE(gui::ocr(shown).find("ran out of memory"), std::string::npos) << gui::ocr(shown);
+    }
+    expect_pictures(data, earlier);
+    program.reset();
+  }
+}
+
+// A folder standing at a picture's name is the user's: the run is refused
+// before R, and the folder kept as it is.
+TEST_F(BadInput, AFolderAtAPicturesNameIsNeverMoved) {
+  gui::TempDir dir;
+  const gui::fs::path data = dir.path() / "d.txt";
+  gui::write_text(data, good_table);
+  gui::fs::create_directories(dir.path() / "d.txt.jpg");
+  gui::write_text(dir.path() / "d.txt.jpg/mine.txt", "the user's");
+  const gui::Window shown = create(dir.path(), "d.txt");
+  EXPECT_TRUE(gui::is_message(shown));
+  EXPECT_TRUE(program->wait_err(data.string() + ".jpg is a folder, not a picture", seconds(5)))
+      << program->err();
+  EXPECT_EQ(gui::read_text(dir.path() / "d.txt.jpg/mine.txt"), "the user's");
+  EXPECT_FALSE(gui::fs::exists(dir.path() / "temp.R")) << "R was run";
+}
+
+// The data folder made read-only while R draws: R cannot save, and the
+// earlier pictures, which cannot go back now, are named where they wait;
+// the next run on the data file, the folder writable again, puts them back.
+TEST_F(BadInput, EarlierPicturesThatCannotGoBackAreNamed) {
+  if (getuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
+  gui::TempDir root;
+  gui::fs::permissions(root.path(), gui::fs::perms(0755));
+  const gui::fs::path exe = root.path() / "Brindlewoodcraft5";
+  gui::fs::copy_file(PROGRAM_PATH, exe);
+  launch.exe = exe;
+  launch.user = "nobody";
+  gui::give_to(home.path(), "nobody");
+  const gui::fs::path data_dir = root.path() / "data", data = data_dir / "x.txt";
+  gui::fs::create_directories(data_dir);
+  gui::write_text(data, good_table);
+  const Earlier earlier = plant_pictures(data);
+  gui::give_to(data_dir, "nobody");
+  wrap_rscript(home.path(), "chmod a-w " + gui::quote(data_dir.string()));
+  const gui::Window shown = create(data_dir, "x.txt");
+  EXPECT_TRUE(program->wait_err("the earlier pictures could not be put back and wait as " +
+                                    (data_dir / ".x.txt.kept-").string(),
+                                seconds(10)))
+      << program->err();
+  EXPECT_NE(gui::ocr(shown).find("could not be put back"), std::string::npos) << gui::ocr(shown);
+  EXPECT_EQ(gui::read_text(data_dir / ".x.txt.kept-tif"), earlier.tif);
+  program.reset();
+  gui::sh("chmod u+w " + gui::quote(data_dir.string()));
+  launch.env.erase("PATH");
+  wrap_rscript(home.path(), "exit 3");
+  create(data_dir, "x.txt");
+  EXPECT_TRUE(program->wait_err("failed with status 3", seconds(10))) << program->err();
+  expect_pictures(data, earlier);
+}
+
+// In a Turkish locale "I" and "i" are two letters: the check reads each
+// cell as R does there, whatever the toolkit makes of the program's own.
+TEST_F(BadInput, TheCheckFollowsRsLocale) {
+  gui::TempDir dir;
+  ASSERT_EQ(
+      gui::sh("localedef -i tr_TR -f UTF-8 " + gui::quote((home.path() / "tr_TR.UTF-8").string()) +
+              " >/dev/null 2>&1; echo $?"),
+      "0\n");
+  launch.env["LOCPATH"] = home.path().string();
+  launch.env["LC_ALL"] = "tr_TR.UTF-8";
+  gui::write_text(dir.path() / "upper.txt", "gene s1 s2\ng1 1 -Inf\ng2 2 1\ng3 3 3\n");
+  gui::write_text(dir.path() / "lower.txt", "gene s1 s2\ng1 1 -inf\ng2 2 1\ng3 3 3\n");
+  create(dir.path(), "upper.txt");
+  EXPECT_TRUE(program->wait_err("holds an infinite value", seconds(10))) << program->err();
+  gui::create_from(main, "lower.txt");
+  EXPECT_TRUE(program->wait_err("has a column that is not numeric: column 3 (s2) holds '-inf'",
+                                seconds(10)))
+      << program->err();
+}
+
 // Creations called in this process, under one X server for all of them:
 // the toolkit keeps its first connection to the end.
 class InProcess : public ::testing::Test {
@@ -570,6 +777,34 @@ TEST_F(InProcess, RealExportsAreDrawnOrExplainedInTheWindow) {
     EXPECT_NE(text.find(c.file), std::string::npos);
     EXPECT_FALSE(gui::fs::exists(data + ".jpg"));
   }
+}
+
+// R's picture devices read a file name as a printf format: every "%" of
+// a data file's name reaches them doubled, so that each table is drawn
+// under its own name and no other file is touched.
+TEST_F(InProcess, NamesWithPercentSignsAreDrawnUnderTheirOwnNames) {
+  gui::TempDir dir;
+  gui::ScopedCwd cwd(dir.path());
+  gui::fs::create_directories(dir.path() / "x%d");
+  gui::fs::create_directories(dir.path() / "x1");
+  // Other files at the names R would have written.
+  const std::vector<std::string> others = {"run1.txt.jpg", "run1.txt.tif", "a%b.txt.jpg",
+                                           "x1/t.txt.jpg"};
+  for (const std::string& other : others) gui::write_text(dir.path() / other, "not yours");
+  for (const char* name :
+       {"run%d.txt", "a%%b.txt", "%s.txt", "5% growth.txt", "100%.txt", "x%d/t.txt"}) {
+    SCOPED_TRACE(name);
+    const gui::fs::path data = dir.path() / name;
+    gui::write_text(data, good_table);
+    testing::internal::CaptureStderr();
+    create_heatmap(data.string(), drawn);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gui::picture_size(data.string() + ".jpg"), std::make_pair(4724, 4724)) << err;
+    EXPECT_EQ(gui::picture_size(data.string() + ".tif"), std::make_pair(4724, 4724));
+  }
+  for (const std::string& other : others)
+    EXPECT_EQ(gui::read_text(dir.path() / other), "not yours");
+  EXPECT_FALSE(gui::fs::exists(dir.path() / "run1.txt.png"));
 }
 
 // Names that cannot be typed into FLTK's own chooser (it expands "$" names

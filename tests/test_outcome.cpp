@@ -205,6 +205,13 @@ TEST(RErrorHint, NamesTheUsualCauses) {
       {gplots_missing, "install r-cran-gplots"},
       {folder_not_writable, "its folder cannot be written"},
       {data_gone, "The data file cannot be read"},
+      // A picture device short of memory (a low ulimit -v) says it cannot start.
+      {"Error in jpeg(outfile, width = 20, height = 20, units = \"cm\", res = 600) : \n"
+       "  unable to start device 'jpeg'\nIn addition: Warning message:\n"
+       "In jpeg(outfile, width = 20, height = 20, units = \"cm\", res = 600) :\n"
+       "  cairo error 'out of memory'\n",
+       "R ran out of memory"},
+      {"TIFFWriteBufferSetup: No space for output buffer.\n", "R ran out of memory"},
       {"Error: something new\n", ""},
   };
   for (const auto& c : cases) {

@@ -75,6 +75,21 @@ TEST_F(Planning, RefusesBeforeRWithTheWaysOutThatFit) {
       plan_creation(table("t.txt", "gene s1 s2\ng1 1 2\ng2 2 1\n"), clustered, full_disk);
   EXPECT_EQ(disk.refused->room, 20'000'000);
   EXPECT_EQ(disk.refused->need, disk.pictures_bytes);
+  // Pictures R could not save under their own names: a name the folder
+  // cannot take, a folder of the user's at one.
+  const Plan too_long = plan_creation(
+      table(std::string(248, 'n') + ".txt", gui::expression_table(4, 3)), clustered, desktop);
+  ASSERT_TRUE(too_long.refused);
+  EXPECT_EQ(too_long.refused->problem.what,
+            "has a name too long for its pictures: their names would be 256 bytes, and its folder "
+            "takes names of at most 255");
+  gui::fs::create_directory(dir.path() / "f.txt.tif");
+  const Plan folder =
+      plan_creation(table("f.txt", gui::expression_table(4, 3)), clustered, desktop);
+  ASSERT_TRUE(folder.refused);
+  EXPECT_EQ(folder.refused->problem.what,
+            "would be drawn over a folder: " + (dir.path() / "f.txt.tif").string() +
+                " is a folder, not a picture");
   // A platform that cannot tell its memory or room refuses nothing for them.
   EXPECT_FALSE(
       plan_creation(table("t.txt", gui::expression_table(20000, 3)), clustered, Machine{}).refused);

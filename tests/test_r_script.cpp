@@ -21,10 +21,10 @@ const std::string golden =
     "dependencies = NA, repos=\"https://cloud.r-project.org\", type=\"source\")\n"
     "require (gplots)\n"
     "row.names(genexp) <- names_genexp\n"
-    "outfile <- \"@P@E\"\n"
+    "outfile <- \"@O@E\"\n"
     "@D(outfile , width=20, height=20, units=\"cm\", res=600)\n"
     "@PLOT\n"
-    "outfile <- \"@P.jpg\"\n"
+    "outfile <- \"@O.jpg\"\n"
     "jpeg(outfile , width=20, height=20, units=\"cm\", res=600)\n"
     "@PLOT\n"
     "dev.off(which = dev.cur())\n"
@@ -107,10 +107,21 @@ TEST(RScriptText, MatchesTheFixedScriptForEveryChoice) {
        ".tif",
        "tiff",
        advanced_green_red},
+      // R's picture devices read their file name as a printf format.
+      {"a percent sign, doubled in the pictures' names",
+       {"green", "red", true, tiff},
+       "/d%d/5% \"x%%.txt",
+       "/d%d/5% \\\"x%%.txt",
+       ".tif",
+       "tiff",
+       advanced_green_red},
   };
   for (const auto& c : cases) {
     std::string expected = fill(fill(fill(golden, "@PLOT", c.plot), "@D", c.device), "@E", c.ext);
-    expected = fill(expected, "@P", c.quoted);
+    std::string outfile = c.quoted;
+    for (size_t at = outfile.find('%'); at != std::string::npos; at = outfile.find('%', at + 2))
+      outfile.insert(at, "%");
+    expected = fill(fill(expected, "@P", c.quoted), "@O", outfile);
     EXPECT_EQ(r_script_text(c.path, c.choice), expected) << c.name;
     EXPECT_EQ(saved_picture_path(c.path, c.choice.format), c.path + std::string(c.ext)) << c.name;
   }

@@ -2,6 +2,9 @@
 // split as R's scan splits them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "harness/support.h"
 #include "table/table.h"
 
 namespace {
@@ -35,6 +38,47 @@ TEST(SplitFields, SplitsAsScanDoesAndSaysWhereACommentBegins) {
     EXPECT_EQ(fields, c.fields);
     EXPECT_EQ(comment, c.comment);
   }
+}
+
+// R names NaN and Inf without regard to case, as its locale folds letters:
+// in a Turkish locale "I" and "i" are two letters. The check reads each cell
+// as R does in the locale R runs in, whatever the program's own.
+TEST(NumericForR, ReadsInfAndNanAsRDoesInTheUsersLocale) {
+  gui::TempDir dir;
+  ASSERT_EQ(
+      gui::sh("localedef -i tr_TR -f UTF-8 " + gui::quote((dir.path() / "tr_TR.UTF-8").string()) +
+              " 2>&1 >/dev/null; echo $?"),
+      "0\n");
+  const std::vector<std::string> cells = {"inf",      "Inf", "-Inf", "INF",  "infinity", "Infinity",
+                                          "INFINITY", "nan", "NaN",  "-iNf", "1"};
+  std::string header = "gene", row = "g1", other = "g2";
+  for (size_t i = 0; i < cells.size(); ++i) {
+    header += " s" + std::to_string(i);
+    row += " " + cells[i];
+    other += " 1";
+  }
+  gui::write_text(dir.path() / "t.txt", header + "\n" + row + "\n" + other + "\n");
+  for (const char* locale : {"C.UTF-8", "tr_TR.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    setenv("LOCPATH", dir.path().c_str(), 1);
+    setenv("LC_ALL", locale, 1);
+    // R's own reading: which columns it reads as numbers.
+    const std::string r = gui::sh(
+        "cd " + gui::quote(dir.path().string()) +
+        " && Rscript -e 'x <- read.table(\"t.txt\", header = TRUE, sep = \"\", "
+        "stringsAsFactors = FALSE); cat(sapply(x[-1], is.numeric), sep = \" \")' 2>/dev/null");
+    std::string ours;
+    for (const std::string& cell : cells) {
+      double v;
+      ours += std::string(ours.empty() ? "" : " ") + (numeric_for_r(cell, &v) ? "TRUE" : "FALSE");
+    }
+    EXPECT_EQ(ours, r);
+    if (std::string(locale) == "tr_TR.UTF-8") {
+      EXPECT_NE(r.find("FALSE"), std::string::npos) << r;
+    }
+  }
+  unsetenv("LOCPATH");
+  unsetenv("LC_ALL");
 }
 
 }  // namespace

@@ -98,9 +98,8 @@ TEST(WriteTopRows, ReplacesItsOwnTableAndNoOtherFile) {
   EXPECT_EQ(gui::read_text(dir.path() / "notes.txt"), "my notes\n");
 
   // Where the table cannot be written, the reason.
-  gui::fs::create_directory(dir.path() / ".x.txt.top2000.txt.partial");
-  EXPECT_EQ(write_top_rows(data, table, 2000, &top).what, "File exists");
-  EXPECT_FALSE(gui::fs::exists(data + ".top2000.txt"));
+  EXPECT_EQ(write_top_rows((dir.path() / "gone/x.txt").string(), table, 2000, &top).what,
+            "No such file or directory");
 }
 
 }  // namespace
