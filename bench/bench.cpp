@@ -285,7 +285,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if ((mode == "fit" || mode == "decode") && argc == 3) {
-    fl_register_images();
     const auto start = Clock::now();
     if (mode == "fit")
       load_fitted_picture(argv[2], 1000, 1000);

@@ -5,6 +5,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -33,6 +34,7 @@ struct Request {
   Fl_Window* from = nullptr;
   size_t top_rows = 0;
   std::shared_ptr<const std::string> table;
+  std::optional<Machine> machine;  // a set one, else this machine now
 };
 
 // How a run ended, and the picture to show when it made one.
@@ -44,9 +46,9 @@ struct Finished {
 void take_way_out(const Request& request);
 
 // The ways out a plan offers, as controls of the refusal or progress window.
-std::function<int(int, int)> ways_out(const Plan& plan, Fl_Window* from) {
+std::function<int(int, int)> ways_out(const Plan& plan, const Request& asked) {
   if (!plan.ways_out.offered) return nullptr;
-  const Request base{plan.data_path, plan.choice, from, 0, plan.table};
+  const Request base{plan.data_path, plan.choice, asked.from, 0, plan.table, asked.machine};
   const WayOut take = [base](size_t top_rows) {
     Request r = base;
     r.top_rows = top_rows;
@@ -97,12 +99,31 @@ class Creation {
   Creation(const Creation&) = delete;
   Creation& operator=(const Creation&) = delete;
 
-  // The plan of what was asked: the table is read here, once.
-  Plan plan() const {
+  // The plan of what was asked: the table is read here, once, while the
+  // windows go on answering; the progress window once that takes a second.
+  Plan plan() {
     const Request& r = request_;
-    const Machine machine = this_machine(r.data_path);
-    if (r.top_rows == 0) return plan_creation(r.data_path, r.choice, machine);
-    return plan_top_rows(r.data_path, *r.table, r.top_rows, r.choice, machine);
+    const Machine machine = r.machine ? *r.machine : this_machine(r.data_path);
+    const auto start = std::chrono::steady_clock::now();
+    const Progress progress = [&](double share) {
+      Fl::check();
+      const double elapsed =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (elapsed >= 1) {
+        if (!progress_)
+          progress_ = std::make_unique<ProgressWindow>(
+              RunInfo{r.data_path, {}, r.choice.clustered, 0}, stop_callback, this);
+        progress_->update(elapsed, share);
+      }
+      return stop_ == Stopped::no;
+    };
+    Plan plan = r.top_rows == 0
+                    ? plan_creation(r.data_path, r.choice, machine, progress)
+                    : plan_top_rows(r.data_path, *r.table, r.top_rows, r.choice, machine);
+    // A long check is followed by R's progress at once.
+    shown_before_r_ = progress_ != nullptr;
+    progress_.reset();
+    return plan;
   }
 
   // One run on a data file at a time, whichever window of the program
@@ -142,7 +163,7 @@ class Creation {
   // once it takes a second.
   ShellRun run_r(const Plan& plan) {
     const RunInfo info{plan.data_path, plan.shape, plan.choice.clustered, plan.estimate_seconds,
-                       ways_out(plan, request_.from)};
+                       ways_out(plan, request_)};
     RunWatch watch;
     watch.stop_asked = [this] { return stop_; };
     watch.starting = [this](pid_t group) {
@@ -151,7 +172,7 @@ class Creation {
       return false;
     };
     watch.tick = [&](double elapsed) {
-      if (elapsed < 1) return;  // a short run needs no window of its own
+      if (elapsed < 1 && !shown_before_r_) return;  // a short run needs no window of its own
       if (!progress_) progress_ = std::make_unique<ProgressWindow>(info, stop_callback, this);
       progress_->update(elapsed);
     };
@@ -180,7 +201,7 @@ class Creation {
     std::string why =
         plan.saved == plan.display ? "" : incomplete_picture(plan.saved, plan.choice.format);
     if (why.empty()) {
-      f.picture = load_fitted_picture(plan.display, viewer_box, viewer_box);
+      f.picture = load_fitted_picture(plan.display, viewer_box, viewer_box, [] { Fl::check(); });
       if (f.picture.image == nullptr) bad = plan.display, why = "it does not decode to its end";
     }
     if (!why.empty()) {
@@ -252,6 +273,7 @@ class Creation {
   Stopped stop_ = Stopped::no;
   std::optional<Request> next_;
   bool closing_ = false;
+  bool shown_before_r_ = false;
 };
 
 void stop_callback(Fl_Widget*, void* creation) { static_cast<Creation*>(creation)->stop(); }
@@ -263,11 +285,11 @@ void say(const Outcome& outcome) {
 }
 
 // The new heat map in a viewer, or the message saying why there is none.
-void present(const Plan& plan, const Finished& finished, Fl_Window* from) {
+void present(const Plan& plan, const Finished& finished, const Request& request) {
   if (finished.outcome.ending == Ending::drawn)
     return show_fitted_picture(plan.display, finished.picture);
   Failure message = words_for(finished.outcome).message;
-  if (finished.outcome.ending == Ending::refused) message.extra = ways_out(plan, from);
+  if (finished.outcome.ending == Ending::refused) message.extra = ways_out(plan, request);
   show_failure_window(message);
 }
 
@@ -300,11 +322,13 @@ std::optional<Request> create(const Request& request) {
   creation.settle(finished.outcome);
   say(finished.outcome);
   if (finished.outcome.ending == Ending::program_ending) end_program(finished.outcome.signal);
-  if (creation.next() && finished.outcome.ending == Ending::stopped) return creation.next();
+  const Ending e = finished.outcome.ending;
+  if (creation.next() && (e == Ending::stopped || e == Ending::stopped_before_r))
+    return creation.next();
   // R may have finished just as the main window was closed: the new
   // pictures stay, and no window opens.
   if (creation.closing()) return close_every_window(), std::nullopt;
-  present(plan, finished, request.from);
+  present(plan, finished, request);
   return std::nullopt;
 }
 
@@ -328,7 +352,10 @@ void close_after_run() {
   if (under_way != nullptr) under_way->close_program();
 }
 
-void create_heatmap(const std::string& data_path, const HeatmapChoice& choice, Fl_Window* from) {
+void create_heatmap(const std::string& data_path, const HeatmapChoice& choice, Fl_Window* from,
+                    const Machine* machine) {
   if (under_way != nullptr) return;
-  draw(Request{data_path, choice, from, 0, nullptr});
+  Request r{data_path, choice, from, 0, nullptr, std::nullopt};
+  if (machine != nullptr) r.machine = *machine;
+  draw(r);
 }

@@ -7,6 +7,7 @@
 #include "render/r_script.h"
 
 class Fl_Window;
+struct Machine;
 
 // Plans the heat map of `data_path` drawn as `choice` asks (the table
 // checked, and this machine's room for it), writes `temp.R`, runs R while
@@ -16,9 +17,10 @@ class Fl_Window;
 // none. A run that does not succeed leaves the pictures from before it in
 // place. A way out taken during the run (or from a refusal) is drawn next,
 // with `choice`'s colours and format. One creation at a time: a call
-// during one does nothing.
+// during one does nothing. `machine`, when given, stands for this one (its
+// free memory and disk), for this creation and the ways out it offers.
 void create_heatmap(const std::string& data_path, const HeatmapChoice& choice,
-                    Fl_Window* from = nullptr);
+                    Fl_Window* from = nullptr, const Machine* machine = nullptr);
 
 // Whether a creation is under way.
 bool creation_running();

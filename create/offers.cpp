@@ -21,7 +21,8 @@ class OfferButton : public Fl_Button {
       : Fl_Button(x, y, 300, 28), counts(counts), take(std::move(take)) {}
   long chosen() const { return counts[static_cast<size_t>(choice->value())]; }
   void relabel() {
-    copy_label(("Cluster the " + with_thousands(chosen()) + " most variable rows").c_str());
+    copy_label(
+        ("Cluster the " + platform::with_thousands(chosen()) + " most variable rows").c_str());
   }
 
   const std::vector<long> counts;
@@ -63,7 +64,7 @@ int add_top_rows_offer(int x, int y, const TableShape& shape, long long availabl
   OfferButton* o = new OfferButton(x, y, counts, take);
   o->callback(offer_callback);
   o->choice = new Fl_Choice(x + 310, y, 90, 28);
-  for (long n : counts) o->choice->add(with_thousands(n).c_str());
+  for (long n : counts) o->choice->add(platform::with_thousands(n).c_str());
   const auto preferred = std::find(counts.begin(), counts.end(), 2000L);
   o->choice->value(
       static_cast<int>(preferred != counts.end() ? preferred - counts.begin() : counts.size() - 1));

@@ -19,7 +19,7 @@ namespace {
 
 Plan refused(Plan plan, Ending ending, const DataProblem& problem) {
   Outcome o;
-  o.ending = ending;
+  o.ending = problem.what == check_stopped ? Ending::stopped_before_r : ending;
   o.file = plan.data_path;
   o.problem = problem;
   plan.refused = o;
@@ -35,22 +35,22 @@ Machine this_machine(const std::string& data_path) {
 std::string display_path(const std::string& data_path) { return data_path + ".jpg"; }
 
 Plan plan_creation(const std::string& data_path, const HeatmapChoice& choice,
-                   const Machine& machine) {
+                   const Machine& machine, const Progress& progress) {
   auto text = std::make_shared<std::string>();
   platform::FileStamp read_from;
-  if (const DataProblem unread = read_data_file(data_path, text.get(), &read_from)) {
+  if (const DataProblem unread = read_data_file(data_path, text.get(), &read_from, progress)) {
     Plan plan;
     plan.data_path = data_path;
     plan.choice = choice;
     plan.machine = machine;
     return refused(plan, Ending::refused, unread);
   }
-  return plan_table(data_path, std::move(text), read_from, choice, machine);
+  return plan_table(data_path, std::move(text), read_from, choice, machine, progress);
 }
 
 Plan plan_table(const std::string& data_path, std::shared_ptr<const std::string> table,
                 const platform::FileStamp& read_from, const HeatmapChoice& choice,
-                const Machine& machine) {
+                const Machine& machine, const Progress& progress) {
   Plan plan;
   plan.data_path = data_path;
   plan.choice = choice;
@@ -59,7 +59,7 @@ Plan plan_table(const std::string& data_path, std::shared_ptr<const std::string>
   plan.read_from = read_from;
   const bool clustered = choice.clustered;
   try {
-    if (const DataProblem unfit = data_table_problem(*plan.table, clustered, &plan.shape))
+    if (const DataProblem unfit = data_table_problem(*plan.table, clustered, &plan.shape, progress))
       return refused(plan, Ending::refused, unfit);
   } catch (const std::bad_alloc&) {
     return refused(plan, Ending::refused,

@@ -53,15 +53,17 @@ struct Plan {
   double estimate_seconds = 0;
 };
 
-// Reads the data file once and plans its heat map on `machine`.
+// Reads the data file once and plans its heat map on `machine`;
+// `progress` (see Progress) is told how far the reading and the check have
+// come, and may stop them (Ending::stopped_before_r).
 Plan plan_creation(const std::string& data_path, const HeatmapChoice& choice,
-                   const Machine& machine);
+                   const Machine& machine, const Progress& progress = nullptr);
 
 // The same for a table already read: `table` is the text of `data_path`
 // in the version `read_from`.
 Plan plan_table(const std::string& data_path, std::shared_ptr<const std::string> table,
                 const platform::FileStamp& read_from, const HeatmapChoice& choice,
-                const Machine& machine);
+                const Machine& machine, const Progress& progress = nullptr);
 
 // The table of the `n` most variable rows of `table`, the text of the data
 // file at `data_path`, written beside that file (see write_top_rows) and

@@ -10,6 +10,7 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "message/message.h"
@@ -52,9 +53,12 @@ ProgressWindow::ProgressWindow(const RunInfo& info, Fl_Callback* stop, void* dat
   window_ = new Fl_Double_Window(460, 175, "Drawing the heat map");
   (new PlainText(20, 15, 420, 22, fitted_path(info.data_path, 420)))
       ->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
-  const std::string size = with_thousands(info.shape.rows) + " rows by " +
-                           with_thousands(info.shape.columns) + " columns, " +
-                           (info.clustered ? "Advanced Heatmap (clustered)" : "Simple Heatmap");
+  const std::string size =
+      info.shape.rows == 0
+          ? std::string("Reading and checking the table")
+          : platform::with_thousands(info.shape.rows) + " rows by " +
+                platform::with_thousands(info.shape.columns) + " columns, " +
+                (info.clustered ? "Advanced Heatmap (clustered)" : "Simple Heatmap");
   (new PlainText(20, 40, 420, 22, size))->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
   bar_ = new Fl_Progress(20, 75, 420, 28);
   bar_->minimum(0);
@@ -70,6 +74,9 @@ ProgressWindow::ProgressWindow(const RunInfo& info, Fl_Callback* stop, void* dat
   window_->callback(stop, data);  // Escape and the window's close button
   update(0);
   window_->show();
+  // Drawn now: the work it shows may leave the event loop few chances.
+  window_->wait_for_expose();
+  Fl::flush();
 }
 
 ProgressWindow::~ProgressWindow() {
@@ -77,9 +84,16 @@ ProgressWindow::~ProgressWindow() {
   Fl::delete_widget(window_);
 }
 
-void ProgressWindow::update(double elapsed) {
+void ProgressWindow::update(double elapsed, double share) {
+  if (share >= 0) {
+    bar_->value(static_cast<float>(std::min(1.0, share)));
+    bar_->copy_label(
+        (clock_text(elapsed) + ", " + std::to_string(std::lround(100 * share)) + "% checked")
+            .c_str());
+    return;
+  }
   // The bar never fills: the estimate is only an estimate.
-  const double share = elapsed / std::max(1.0, estimate_seconds_);
-  bar_->value(static_cast<float>(std::min(0.97, share)));
+  const double part = elapsed / std::max(1.0, estimate_seconds_);
+  bar_->value(static_cast<float>(std::min(0.97, part)));
   bar_->copy_label(progress_text(elapsed, estimate_seconds_).c_str());
 }

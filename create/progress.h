@@ -12,6 +12,9 @@
 class Fl_Double_Window;
 class Fl_Progress;
 
+// What the window says of a run: its data file, the size and kind of its
+// heat map (a size of 0 rows while the table is still being read and
+// checked), R's estimated time, and the caller's controls.
 struct RunInfo {
   std::string data_path;
   TableShape shape;
@@ -31,8 +34,9 @@ class ProgressWindow {
   ProgressWindow(const ProgressWindow&) = delete;
   ProgressWindow& operator=(const ProgressWindow&) = delete;
 
-  // Shows the time elapsed.
-  void update(double elapsed);
+  // Shows the time elapsed, and the share of the work done where it is
+  // known (the check's), else the time against the estimate.
+  void update(double elapsed, double share = -1);
 
  private:
   Fl_Double_Window* window_;

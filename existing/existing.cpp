@@ -2,7 +2,9 @@
 // start-up, the record of the entry clicked, and the command that opens it.
 #include "existing/existing.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Check_Browser.H>
+#include <FL/Fl_Window.H>
 #include <dirent.h>
 
 #include <cstdio>
@@ -54,10 +56,17 @@ void check_callback(Fl_Widget*, void*) {
   if (current > 0) f_name = browser->text(current);
 }
 
-void existing_callback(Fl_Widget*, void*) {
+void existing_callback(Fl_Widget* w, void*) {
   const std::string exe_path = platform::executable_path();
   if (!exe_path.empty()) std::fprintf(stderr, "path is %s", exe_path.c_str());
   const std::string picture = directory_of(exe_path) + "/" + f_name;
   std::fprintf(stderr, "*** debug ERROR : %s\n", picture.c_str());
+  if (f_name.empty())
+    return tell_picture_problem(picture, {"is not picked yet", "pick a picture in the list first"});
+  // A large picture takes a while: the window says so by its cursor.
+  Fl_Window* from = w != nullptr ? w->window() : nullptr;
+  if (from != nullptr) from->cursor(FL_CURSOR_WAIT);
+  Fl::check();
   show_image_window(picture);
+  if (from != nullptr) from->cursor(FL_CURSOR_DEFAULT);
 }

@@ -26,5 +26,6 @@ void load_existing_list(const std::string& exe_path);
 // Callback of the list: remembers the entry clicked last in `f_name`.
 void check_callback(Fl_Widget*, void*);
 
-// Callback of Choose from Existing Heatmaps: opens the chosen picture.
+// Callback of Choose from Existing Heatmaps: opens the chosen picture (or
+// says to pick one first).
 void existing_callback(Fl_Widget*, void*);

@@ -5,6 +5,8 @@
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Double_Window.H>
 
+#include "message/message.h"
+
 #ifndef BRINDLEWOODCRAFT5_HOMEPAGE
 #define BRINDLEWOODCRAFT5_HOMEPAGE "https://brindlewoodcraft5.example.org"
 #endif
@@ -23,7 +25,8 @@ const char* const instructions_text =
 const char* const about_text =
     "Copyright (C) 2026 the Brindlewoodcraft5 developers\n"
     "\n"
-    " " BRINDLEWOODCRAFT5_HOMEPAGE "\n"
+    " " BRINDLEWOODCRAFT5_HOMEPAGE
+    "\n"
     "\n"
     " \n"
     "    \n"
@@ -40,8 +43,9 @@ const char* const about_text =
 
 // The box keeps the toolkit's default label placement; the text is far
 // larger than the box and spills around it.
+// Closed, a window goes.
 static void show_text_window(int w, int h, int box_h, const char* text) {
-  Fl_Double_Window* window = new Fl_Double_Window(w, h);
+  Fl_Double_Window* window = new ClosingWindow(w, h);
   Fl_Box* box = new Fl_Box(150, 115, 160, box_h);
   box->label(text);
   window->end();

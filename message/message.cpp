@@ -73,6 +73,20 @@ void close_callback(Fl_Widget* w, void*) { w->window()->hide(); }
 
 }  // namespace
 
+void ClosingWindow::hide() {
+  // Once: a hidden window is not shown, and is not deleted twice.
+  if (!shown()) return;
+  Fl_Double_Window::hide();
+  Fl::delete_widget(this);
+}
+
+std::string sentence(std::string phrase) {
+  if (phrase.empty()) return phrase;
+  // As English writes it, whatever the locale makes of "i".
+  if (phrase[0] >= 'a' && phrase[0] <= 'z') phrase[0] = static_cast<char>(phrase[0] - 'a' + 'A');
+  return phrase + ".";
+}
+
 PlainText::PlainText(int x, int y, int w, int h, const std::string& text) : Fl_Box(x, y, w, h) {
   copy_label(text.c_str());
   align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE);
@@ -140,7 +154,8 @@ std::vector<std::string> wrap_text(const std::string& text, int width,
 
 void show_failure_window(const Failure& f) {
   fl_open_display();  // the text is measured in the window's fonts
-  Fl_Double_Window* window = new Fl_Double_Window(window_w, 100);
+  // The ways out and the table they keep go with it.
+  Fl_Double_Window* window = new ClosingWindow(window_w, 100);
   window->copy_label(f.heading.c_str());
   window->resizable(nullptr);  // sized to the text below, children staying put
   int y = margin;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <FL/Fl_Box.H>
+#include <FL/Fl_Double_Window.H>
 
 #include <functional>
 #include <string>
@@ -20,9 +21,22 @@ struct Failure {
   std::function<int(int x, int y)> extra = nullptr;
 };
 
+// A window that is deleted, with all it holds, once it is hidden: closed
+// by its button, Escape, the window manager's close or a way out, it gives
+// its memory back. Made on the heap, and nobody else deletes it.
+class ClosingWindow : public Fl_Double_Window {
+ public:
+  using Fl_Double_Window::Fl_Double_Window;
+  void hide() override;
+};
+
+// A phrase of the program's own ("check that..."), as a sentence of the
+// message window ("Check that....").
+std::string sentence(std::string phrase);
+
 // Opens one more window saying `failure`. Every text is shown as it is
 // (no label symbols, tabs as blanks), wrapped to the window's width, and
-// cut to a few lines where it is long.
+// cut to a few lines where it is long. Closed, the window is deleted.
 void show_failure_window(const Failure& failure);
 
 // `text` broken into lines no wider than `width` by `measure`: at its line

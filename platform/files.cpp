@@ -156,6 +156,34 @@ void FileLock::let_go() {
   fd_ = -1;
 }
 
+OpenedFile open_regular(const std::string& path) {
+  OpenedFile f;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    f.error = errno;
+    return f;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    f.type = st.st_mode & S_IFMT;
+    return f;
+  }
+  // Not blocking, should a pipe take the file's place meanwhile; checked
+  // again once open.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    f.error = errno;
+    return f;
+  }
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    f.type = st.st_mode & S_IFMT;
+    close(fd);
+    return f;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  f.fd = fd;
+  return f;
+}
+
 namespace {
 
 FileStamp stamp_from(const struct stat& st) {

@@ -65,6 +65,19 @@ class FileLock {
   int error_ = 0;
 };
 
+// A regular file opened for reading, without ever waiting on what is
+// not one: a named pipe or a device is refused before it is opened (an
+// open would hold the program), as is a folder. `error` is the errno of
+// the step that failed (ELOOP for a link that loops, EACCES, ENOENT...),
+// and `type` the kind of file that is not a regular one (S_IFDIR,
+// S_IFIFO...); `fd` is -1 then. The caller closes `fd`.
+struct OpenedFile {
+  int fd = -1;
+  int error = 0;
+  unsigned type = 0;
+};
+OpenedFile open_regular(const std::string& path);
+
 // What tells one version of a file from the next: which file it is, its
 // size and the time it last changed. `size` is -1 for no file.
 struct FileStamp {

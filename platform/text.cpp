@@ -2,6 +2,9 @@
 // UTF-8 character, and whether bytes are UTF-8 at all.
 #include "platform/text.h"
 
+#include <cmath>
+#include <cstdio>
+
 namespace platform {
 
 bool starts_with(const std::string& s, const std::string& prefix) {
@@ -52,6 +55,21 @@ bool valid_utf8(const std::string& text) {
     i += len;
   }
   return true;
+}
+
+std::string memory_text(long long bytes) {
+  char text[32];
+  if (bytes < 1000000000LL)
+    std::snprintf(text, sizeof text, "%.0f MB", std::ceil(bytes / 1e6));
+  else
+    std::snprintf(text, sizeof text, "%.1f GB", bytes / 1e9);
+  return text;
+}
+
+std::string with_thousands(long n) {
+  std::string digits = std::to_string(n < 0 ? -n : n);
+  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, ",");
+  return n < 0 ? "-" + digits : digits;
 }
 
 }  // namespace platform

@@ -23,4 +23,9 @@ size_t utf8_count(const std::string& text);
 // Whether the bytes are well-formed UTF-8 (no overlong forms or surrogates).
 bool valid_utf8(const std::string& text);
 
+// "850 MB", "6.3 GB".
+std::string memory_text(long long bytes);
+// 60000 as "60,000".
+std::string with_thousands(long n);
+
 }  // namespace platform

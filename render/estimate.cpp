@@ -51,13 +51,14 @@ DataProblem memory_problem(const TableShape& shape, bool clustered,
   if (memory.total == 0) return {};
   const RunEstimate need = estimate_run(shape.rows, shape.columns, clustered);
   if (need.bytes <= memory.available) return {};
-  const std::string free = ", and this computer has " + memory_text(memory.available) + " free";
-  const std::string rows = with_thousands(shape.rows) + " rows";
-  const std::string columns = with_thousands(shape.columns) + " columns";
+  const std::string free =
+      ", and this computer has " + platform::memory_text(memory.available) + " free";
+  const std::string rows = platform::with_thousands(shape.rows) + " rows";
+  const std::string columns = platform::with_thousands(shape.columns) + " columns";
   if (clustered) {
     const Excess e = clustering_excess(shape, memory.available, INFINITY);
     const std::string needs =
-        ": clustering them needs about " + memory_text(need.bytes) + " of memory" + free;
+        ": clustering them needs about " + platform::memory_text(need.bytes) + " of memory" + free;
     if (e.rows && e.columns)
       return {"has " + rows + " and " + columns + needs,
               "choose Simple Heatmap, or keep fewer rows and columns"};
@@ -70,7 +71,7 @@ DataProblem memory_problem(const TableShape& shape, bool clustered,
             "are what such heat maps usually show"};
   }
   return {"has " + rows + " and " + columns + ": drawing them needs about " +
-              memory_text(need.bytes) + " of memory" + free,
+              platform::memory_text(need.bytes) + " of memory" + free,
           "keep fewer rows, or close other programs and try again"};
 }
 
@@ -90,19 +91,4 @@ std::string about_duration(double seconds) {
     std::snprintf(text, sizeof text, "about %ld hour%s", hours, hours == 1 ? "" : "s");
   }
   return text;
-}
-
-std::string memory_text(long long bytes) {
-  char text[32];
-  if (bytes < 1000000000LL)
-    std::snprintf(text, sizeof text, "%.0f MB", std::ceil(bytes / 1e6));
-  else
-    std::snprintf(text, sizeof text, "%.1f GB", bytes / 1e9);
-  return text;
-}
-
-std::string with_thousands(long n) {
-  std::string digits = std::to_string(n < 0 ? -n : n);
-  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, ",");
-  return n < 0 ? "-" + digits : digits;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/memory.h"
+#include "platform/text.h"
 #include "table/table.h"
 
 struct RunEstimate {
@@ -30,12 +31,7 @@ Excess clustering_excess(const TableShape& shape, long long bytes, double second
 
 // The refusal of a table whose heat map needs more memory than `memory`
 // has free; none when it fits, or when the platform cannot tell.
-DataProblem memory_problem(const TableShape& shape, bool clustered,
-                           const platform::Memory& memory);
+DataProblem memory_problem(const TableShape& shape, bool clustered, const platform::Memory& memory);
 
 // "a few seconds", "about 40 seconds", "about 1.5 minutes", "about 3 hours".
 std::string about_duration(double seconds);
-// "850 MB", "6.3 GB".
-std::string memory_text(long long bytes);
-// 60000 as "60,000".
-std::string with_thousands(long n);

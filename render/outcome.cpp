@@ -39,13 +39,6 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-// A phrase of the program's own as a sentence of the message window.
-std::string sentence(std::string phrase) {
-  if (phrase.empty()) return phrase;
-  phrase[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(phrase[0])));
-  return phrase + ".";
-}
-
 Failure message(const Outcome& o, const std::string& reason, const std::string& hint = {}) {
   Failure f;
   f.heading = no_heat_map;
@@ -108,6 +101,11 @@ Words ending_words(const Outcome& o) {
     case Ending::refused:
       return {"data file " + o.file + " " + o.problem.what + "; " + o.problem.fix,
               message(o, "The data file " + o.problem.what + ".", sentence(o.problem.fix))};
+    case Ending::stopped_before_r:
+      return {"data file " + o.file + " was not checked to its end: stopped at the user's request" +
+                  none_made,
+              message(o, "The check of the data file was stopped at your request.",
+                      "The pictures made before from this data file are as they were.")};
     case Ending::derived_not_written:
       return {
           "cannot write " + o.file + ": " + o.problem.what + "; " + o.problem.fix,
@@ -121,12 +119,13 @@ Words ending_words(const Outcome& o) {
                       "program.",
                       "Wait until it is shown there, or stop it there, and try again.")};
     case Ending::disk_short:
-      return {"data file " + o.file + ": its folder has " + memory_text(o.room) +
-                  " free, and the pictures need about " + memory_text(o.need),
-              message(o,
-                      "The disk of the data file's folder has " + memory_text(o.room) +
-                          " free, and the pictures need about " + memory_text(o.need) + ".",
-                      disk_full_hint)};
+      return {
+          "data file " + o.file + ": its folder has " + platform::memory_text(o.room) +
+              " free, and the pictures need about " + platform::memory_text(o.need),
+          message(o,
+                  "The disk of the data file's folder has " + platform::memory_text(o.room) +
+                      " free, and the pictures need about " + platform::memory_text(o.need) + ".",
+                  disk_full_hint)};
     case Ending::script_not_written:
       return {std::string("cannot write ") + script_file + ": " + o.detail,
               message(o,

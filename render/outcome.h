@@ -14,6 +14,7 @@
 enum class Ending {
   drawn,                // a new heat map, its pictures whole
   refused,              // a table R would not draw right, or one too big here: `problem`
+  stopped_before_r,     // the reading or check of the table, at the user's request
   derived_not_written,  // the table of the most variable rows: `problem`
   locked_elsewhere,     // another window of the program is drawing the data file
   disk_short,           // too little room for the pictures, before R: `room`, `need`

@@ -438,7 +438,8 @@ bool utf8_locale() {
 
 }  // namespace
 
-DataProblem data_table_problem(const std::string& input, bool clustered, TableShape* shape) {
+DataProblem data_table_problem(const std::string& input, bool clustered, TableShape* shape,
+                               const Progress& progress) {
   if (packing_of(input) == Packing::zip)
     return {"is a zip archive (as an .xlsx workbook is), not a text table",
             "save the table from its program as tab-delimited text"};
@@ -466,7 +467,13 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
   // For clustering: the cells that hold a number, by row and by column.
   std::vector<Bits> row_numbers, column_numbers;
   std::vector<std::string> row_names;
+  size_t told = 0;  // where the progress was told last: every MB of text
   for (std::string line; next_line(input, &at, &line);) {
+    if (progress && at >= told + (1 << 20)) {
+      told = at;
+      if (!progress(0.3 + 0.7 * static_cast<double>(at) / static_cast<double>(input.size())))
+        return {check_stopped, ""};
+    }
     ++number;
     if (number == 1) first_line = line;
     const int line_number = number;
@@ -628,12 +635,13 @@ const DataProblem too_big_for_memory{
 
 }  // namespace
 
-DataProblem read_data_file(const std::string& path, std::string* text, platform::FileStamp* stamp) {
+DataProblem read_data_file(const std::string& path, std::string* text, platform::FileStamp* stamp,
+                           const Progress& progress) {
   if (utf8_locale() && !platform::valid_utf8(path))
     return {"has a name that is not valid UTF-8, which R cannot use in a UTF-8 locale",
             "rename it, using letters R can read"};
   try {
-    return read_table_text(path, text, stamp);
+    return read_table_text(path, text, stamp, progress);
   } catch (const std::bad_alloc&) {
     return too_big_for_memory;
   }

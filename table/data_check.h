@@ -17,14 +17,17 @@
 // and rows or columns without a number, which clustering cannot use, and a
 // quote its line leaves open (R would read on into the next lines). When
 // nothing is found, `shape` (if given) gets the table's size.
-DataProblem data_table_problem(const std::string& text, bool clustered,
-                               TableShape* shape = nullptr);
+// `progress` is told how far the check has come (from a third of the
+// work on, the reading being the rest).
+DataProblem data_table_problem(const std::string& text, bool clustered, TableShape* shape = nullptr,
+                               const Progress& progress = nullptr);
 
 // The text of the data file at `path` as R opens it (see read_table_text),
 // or why it cannot be had, including a name R cannot use: in a UTF-8
 // locale R rejects a name that is not valid UTF-8.
 DataProblem read_data_file(const std::string& path, std::string* text,
-                           platform::FileStamp* stamp = nullptr);
+                           platform::FileStamp* stamp = nullptr,
+                           const Progress& progress = nullptr);
 
 // read_data_file, then data_table_problem.
 DataProblem data_file_problem(const std::string& path, bool clustered, TableShape* shape = nullptr);

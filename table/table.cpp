@@ -10,6 +10,7 @@
 #include <cstring>
 
 const char* const top_rows_mark = "# Made by Brindlewoodcraft5: ";
+const char* const check_stopped = "was not checked to its end: stopped at your request";
 
 bool written_by_top_rows(const std::string& text) { return text.rfind(top_rows_mark, 0) == 0; }
 

@@ -4,10 +4,17 @@
 
 #include <locale.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/problem.h"
+
+// Told now and then, while a large table is read or checked, the share
+// of the work done (0 to 1); it answers false to stop the work there, which
+// then gives the problem whose `what` is check_stopped.
+using Progress = std::function<bool(double share)>;
+extern const char* const check_stopped;
 
 // The size of a table that reads well: its data lines, and its columns
 // after the row names.

@@ -16,17 +16,24 @@
 namespace {
 
 const size_t chunk = 1 << 16;
+const size_t progress_step = 16 << 20;  // the progress is told every 16 MB
 
 // Where unpacked bytes go: counted, and kept in `text` when there is one,
 // until they would pass `limit`.
 struct Unpacked {
   std::string* text;
   size_t limit;
+  const Progress& progress;
+  double from, share;  // the part of the work this unpacking is
   size_t total = 0;
-  bool over = false;
-  // False once the bytes would pass the limit: the unpacking stops there.
+  bool over = false, stopped = false;
+  // False once the bytes would pass the limit, or the work is stopped:
+  // the unpacking stops there.
   bool add(const char* bytes, size_t n) {
     if (total + n > limit) return !(over = true);
+    if (progress && (total + n) / progress_step != total / progress_step &&
+        !progress(from + share * static_cast<double>(total) / static_cast<double>(limit)))
+      return !(stopped = true);
     total += n;
     if (text != nullptr) text->append(bytes, n);
     return true;
@@ -148,11 +155,13 @@ const char* packing_name(Packing p) {
   return "plain";
 }
 
-DataProblem unpack(const std::string& bytes, Packing p, std::string* text, size_t limit) {
+DataProblem unpack(const std::string& bytes, Packing p, std::string* text, size_t limit,
+                   const Progress& progress) {
   text->clear();
   const std::string packed = "is " + std::string(packing_name(p)) + "-compressed, but ";
-  Unpacked counted{nullptr, limit};
+  Unpacked counted{nullptr, limit, progress, 0.1, 0.1};
   const bool whole = unpack_into(bytes, p, counted);
+  if (counted.stopped) return {check_stopped, ""};
   if (counted.over)
     return {packed + "it unpacks to more than " + limit_text() +
                 " of text, more than this program reads",
@@ -161,15 +170,16 @@ DataProblem unpack(const std::string& bytes, Packing p, std::string* text, size_
     return {packed + "its " + packing_name(p) + " data are damaged or cut short",
             "compress the table again, or unpack it and choose the text file"};
   text->reserve(counted.total);
-  Unpacked kept{text, limit};
+  Unpacked kept{text, limit, progress, 0.2, 0.1};
   unpack_into(bytes, p, kept);
+  if (kept.stopped) return {check_stopped, ""};
   return {};
 }
 
 std::string limit_text() { return std::to_string(table_text_limit >> 30) + " GB"; }
 
-DataProblem read_table_text(const std::string& path, std::string* text,
-                            platform::FileStamp* stamp) {
+DataProblem read_table_text(const std::string& path, std::string* text, platform::FileStamp* stamp,
+                            const Progress& progress) {
   const auto unreadable = [](int err) {
     return DataProblem{"cannot be read: " + std::string(std::strerror(err)),
                        "check that the file is still there and that you may read it"};
@@ -203,6 +213,11 @@ DataProblem read_table_text(const std::string& path, std::string* text,
     if (n <= 0) break;
     if ((over = bytes.size() + static_cast<size_t>(n) > table_text_limit)) break;
     bytes.append(buf, static_cast<size_t>(n));
+    if (progress && bytes.size() % progress_step < static_cast<size_t>(n) &&
+        !progress(0.1 * static_cast<double>(bytes.size()) / static_cast<double>(st.st_size + 1))) {
+      close(fd);
+      return {check_stopped, ""};
+    }
   }
   if (stamp != nullptr) *stamp = platform::stamp_of_open(fd);
   close(fd);
@@ -213,5 +228,5 @@ DataProblem read_table_text(const std::string& path, std::string* text,
     *text = std::move(bytes);
     return {};
   }
-  return unpack(bytes, p, text);
+  return unpack(bytes, p, text, table_text_limit, progress);
 }

@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/problem.h"
+#include "table/table.h"
 
 enum class Packing { plain, gzip, bzip2, xz, zip };
 
@@ -27,12 +28,15 @@ const char* packing_name(Packing p);
 // unpacked once to count them, and only a text within the limit a second
 // time, into `text`. A problem when they are damaged or unpack to more.
 DataProblem unpack(const std::string& bytes, Packing p, std::string* text,
-                   size_t limit = table_text_limit);
+                   size_t limit = table_text_limit, const Progress& progress = nullptr);
 
 // The file's text, unpacked where R would unpack it; a problem (worded to
 // follow "the data file") when it cannot be had: a file that is not a
 // regular one (found without opening it), one that cannot be read, more
 // text than table_text_limit, damaged packing. A zip archive comes back
-// as its bytes. `stamp`, if given, tells the version of the file read.
+// as its bytes. `stamp`, if given, tells the version of the file read;
+// `progress` is told how far the reading has come (to a third of the
+// work, the check being the rest).
 DataProblem read_table_text(const std::string& path, std::string* text,
-                            platform::FileStamp* stamp = nullptr);
+                            platform::FileStamp* stamp = nullptr,
+                            const Progress& progress = nullptr);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -201,8 +202,45 @@ TEST_F(BadInput, FilesThatAreNoTables) {
     EXPECT_TRUE(gui::is_message(shown));
     EXPECT_TRUE(program->wait_err(c.line, seconds(5))) << program->err();
     EXPECT_TRUE(program->running());
+    // The bomb is refused without its text ever held.
+    const std::string status =
+        gui::read_text("/proc/" + std::to_string(program->pid()) + "/status");
+    EXPECT_LT(std::atol(status.c_str() + status.find("VmHWM:") + 6), 300L * 1024)
+        << "kB at the peak";
     program.reset();
   }
+}
+
+// A long check of a big table keeps the windows answering: the wait
+// cursor from the start, the progress window after a second, and its
+// Cancel stops the check.
+TEST_F(BadInput, ALongCheckShowsItsProgressAndStops) {
+  gui::TempDir dir;
+  gui::write_text(dir.path() / "big.txt", gui::expression_table(1000000, 24));
+  launch.cwd = dir.path();
+  program = std::make_unique<gui::Program>(launch);
+  main = gui::wait_window("Brindlewoodcraft5");
+  const auto over_main = [&] {
+    gui::sh("xdotool windowraise " + main.id + " mousemove --window " + main.id + " 560 340");
+    return gui::cursor_image();
+  };
+  const std::string idle = over_main();
+  gui::click(main, 130, 113);
+  gui::choose_file("big.txt");
+  std::string waiting;
+  EXPECT_TRUE(gui::eventually([&] { return (waiting = over_main()) != idle; }, seconds(3)));
+  const gui::Window progress = gui::wait_window("Drawing the heat map", seconds(5));
+  ASSERT_FALSE(progress.id.empty());
+  EXPECT_NE(gui::ocr(progress).find("Reading and checking the table"), std::string::npos)
+      << gui::ocr(progress);
+  gui::key(progress, "Escape");
+  EXPECT_TRUE(program->wait_err(
+      "data file " + (dir.path() / "big.txt").string() +
+          " was not checked to its end: stopped at the user's request; no new heat map was made",
+      seconds(5)))
+      << program->err();
+  EXPECT_FALSE(gui::fs::exists(dir.path() / "temp.R"));
+  EXPECT_EQ(gui::wait_messages(1).size(), 1u);
 }
 
 // A full disk: refused before R when the room is short, and no success when
@@ -409,34 +447,112 @@ TEST_F(BadInput, ASlowRunShowsTheWaitCursor) {
   EXPECT_NE(over_main(), waiting);
 }
 
+// Pictures in the gallery that cannot be shown, as odd files, attacks and
+// a desktop leave them: each is told as what it is, at once; the program
+// lives on, its main window answers, and its memory stays small. Run as a
+// user who may not read every file, as root may.
 TEST_F(BadInput, GalleryPicturesThatCannotBeShown) {
-  gui::TempDir gallery, cwd;
-  const gui::fs::path exe = gallery.path() / "Brindlewoodcraft5";
-  gui::fs::copy_file(PROGRAM_PATH, exe);
-  gui::write_text(gallery.path() / "bad.jpg", "\xff\xd8\xff\xe0 not really a JPEG");
-  gui::sh("/usr/bin/convert -size 60x40 xc:navy '" + (gallery.path() / "gone.jpg").string() + "'");
-  launch.exe = exe;
-  launch.cwd = cwd.path();
-  program = std::make_unique<gui::Program>(launch);
-  main = gui::wait_window("Brindlewoodcraft5");
-  gui::fs::remove(gallery.path() / "gone.jpg");  // deleted after start-up
-
-  // The list holds the names in directory order; find each one's entry.
-  std::vector<std::string> listed;
-  std::istringstream out(program->out());
-  for (std::string line; std::getline(out, line);)
-    if (line == "bad.jpg" || line == "gone.jpg") listed.push_back(line);
-  ASSERT_EQ(listed.size(), 2u);
-  for (size_t entry = 1; entry <= 2; ++entry) {
-    const std::string name = listed[entry - 1];
-    SCOPED_TRACE(name);
-    gui::click(main, 100, 146 + 18 * (static_cast<int>(entry) - 1));
-    gui::click(main, 130, 315);
-    const std::string reason = name == "bad.jpg" ? "not a readable picture" : "no such file";
-    EXPECT_TRUE(program->wait_err(
-        "cannot show picture " + (gallery.path() / name).string() + ": " + reason, seconds(10)));
-    ASSERT_EQ(gui::wait_messages(entry).size(), entry);
-    EXPECT_TRUE(program->running());
+  gui::TempDir work;
+  gui::sh("cd " + gui::quote(work.path().string()) +
+          " && /usr/bin/convert -size 400x300 xc: +noise Random -interlace JPEG p.jpg"
+          " && /usr/bin/convert -size 2400x1800 xc: +noise Random big.jpg"
+          " && /usr/bin/convert -size 1200x900 xc:'rgb(200,40,40)' -colorspace CMYK cmyk.jpg");
+  const std::string progressive = gui::read_text(work.path() / "p.jpg");
+  const std::string big = gui::read_text(work.path() / "big.jpg");
+  // Two galleries, each within the nine rows the list shows; what each
+  // picture is told as (nothing: shown).
+  const std::vector<std::map<std::string, std::string>> galleries = {
+      {{"notes.jpg", "is not a JPEG or PNG picture"},
+       {"wide.png.jpg", "is 65,000 by 65,000 pixels: showing it needs about 12.7 GB of memory"},
+       {"claims.jpg", "is 65,000 by 65,000 pixels: showing it needs about"},
+       {"scans.jpg", "is damaged: it holds more than 500 scans"},
+       {"ends.jpg", "is damaged: Corrupt JPEG data"},
+       {"secret.jpg", "cannot be read: Permission denied"},
+       {"gone.jpg", "does not exist"},
+       {"replaced.jpg", "is a named pipe (FIFO), not a file"}},
+      {{"folder.jpg", "is a folder"},
+       {"loop.jpg", "cannot be opened: too many levels of symbolic links"},
+       {"pipe.jpg", "is a named pipe (FIFO), not a file"},
+       {"cmyk.jpg", ""}},
+  };
+  const std::map<std::string, std::string> bytes = {
+      {"notes.jpg", "P6\n40000 40000\n255\n"},
+      {"wide.png.jpg", gui::png_claiming(65000, 65000, true, 1)},
+      {"claims.jpg", gui::jpeg_claiming(progressive, 65000, 65000)},
+      {"scans.jpg", gui::jpeg_with_empty_scans(progressive, 10000)},
+      {"ends.jpg", big.substr(0, big.size() / 2) + "\xff\xd9"},
+      {"secret.jpg", big},
+      {"gone.jpg", big},
+      {"replaced.jpg", big},
+      {"cmyk.jpg", gui::read_text(work.path() / "cmyk.jpg")},
+  };
+  for (size_t n = 0; n < galleries.size(); ++n) {
+    SCOPED_TRACE("gallery " + std::to_string(n + 1));
+    gui::TempDir gallery, cwd;
+    const gui::fs::path g = gallery.path();
+    launch.exe = g / "Brindlewoodcraft5";
+    gui::fs::copy_file(PROGRAM_PATH, launch.exe);
+    for (const auto& [name, what] : galleries[n]) {
+      if (name == "folder.jpg") gui::fs::create_directory(g / name);
+      if (name == "loop.jpg") gui::fs::create_symlink(g / name, g / name);
+      if (name == "pipe.jpg") {
+        ASSERT_EQ(mkfifo((g / name).c_str(), 0644), 0);
+      }
+      if (bytes.count(name) != 0) gui::write_text(g / name, bytes.at(name));
+    }
+    if (getuid() == 0) {
+      launch.user = "nobody";
+      for (const gui::fs::path& p : {g, home.path(), cwd.path()}) gui::give_to(p, "nobody");
+    }
+    if (gui::fs::exists(g / "secret.jpg")) chmod((g / "secret.jpg").c_str(), 0);
+    launch.cwd = cwd.path();
+    program = std::make_unique<gui::Program>(launch);
+    main = gui::wait_window("Brindlewoodcraft5");
+    size_t messages = 0;
+    if (n == 0) {
+      gui::fs::remove(g / "gone.jpg");  // deleted after start-up
+      gui::fs::remove(g / "replaced.jpg");
+      ASSERT_EQ(mkfifo((g / "replaced.jpg").c_str(), 0644), 0);
+      // Choose, with nothing picked yet.
+      gui::click(main, 130, 315);
+      EXPECT_TRUE(program->wait_err("cannot show picture " + g.string() + "/: is not picked yet",
+                                    seconds(10)))
+          << program->err();
+      ASSERT_EQ(gui::wait_messages(++messages).size(), messages);
+    }
+    // The list holds the names in directory order.
+    std::vector<std::string> listed;
+    std::istringstream out(program->out());
+    for (std::string line; std::getline(out, line);)
+      if (galleries[n].count(line) != 0) listed.push_back(line);
+    ASSERT_EQ(listed.size(), galleries[n].size());
+    for (size_t entry = 0; entry < listed.size(); ++entry) {
+      const std::string& name = listed[entry];
+      SCOPED_TRACE(name);
+      const auto start = std::chrono::steady_clock::now();
+      gui::click(main, 100, 146 + 16 * static_cast<int>(entry));  // rows 16 pixels apart
+      gui::click(main, 130, 315);
+      const std::string what = galleries[n].at(name);
+      if (what.empty()) {
+        ASSERT_EQ(gui::wait_windows_of_size(1000, 1000, 1).size(), 1u) << program->err();
+      } else {
+        EXPECT_TRUE(program->wait_err("cannot show picture " + (g / name).string() + ": " + what,
+                                      seconds(10)))
+            << program->err();
+        EXPECT_EQ(gui::wait_messages(++messages).size(), messages);
+      }
+      EXPECT_LT(std::chrono::steady_clock::now() - start, seconds(10));
+      EXPECT_TRUE(program->running());
+    }
+    // The main window still answers, and the program never held much.
+    gui::click(main, 130, 43);  // Instructions
+    EXPECT_EQ(gui::wait_windows_of_size(476, 262, 1).size(), 1u);
+    const std::string status =
+        gui::read_text("/proc/" + std::to_string(program->pid()) + "/status");
+    const size_t peak = status.find("VmHWM:");
+    ASSERT_NE(peak, std::string::npos);
+    EXPECT_LT(std::atol(status.c_str() + peak + 6), 300L * 1024) << "kB at the peak";
+    program.reset();
   }
 }
 
@@ -597,8 +713,10 @@ TEST_F(BadInput, WhatChangesAroundARunIsSaid) {
       {"the data file saved again",
        "sleep 0.01; printf 'gene s1 s2\\ng1 9 8\\ng2 7 1\\n' > data.txt",
        "data file DATA changed while it was drawn; no new heat map was made"},
+      // R's picture device fails, or the thread its fonts need (signal 5),
+      // as the machine's load decides.
       {"too little memory for R's picture device", "ulimit -v 400000",
-       "Rscript temp.R failed with status 1"},
+       "; no new heat map was made"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -105,21 +105,21 @@ TEST_F(Create, AFailedRunShowsNoOldPictureAsNew) {
   }
 }
 
-// A genome-wide table: refused before R for clustering, which would need
-// some 54 GB here, and drawn as a Simple Heatmap.
+// A table far too tall to cluster on any desktop (some 1.6 TB): refused
+// before R, and drawn as a Simple Heatmap.
 TEST_F(Create, ATableTooBigToClusterIsRefusedBeforeRAndDrawnSimple) {
-  gui::write_text(dir.path() / "genome.txt", gui::expression_table(60000, 24));
+  gui::write_text(dir.path() / "genome.txt", gui::expression_table(300000, 3));
   start();
   const gui::Window message = create_from("genome.txt");
   EXPECT_TRUE(gui::is_message(message));
   EXPECT_TRUE(program->wait_err(
-      "genome.txt has 60,000 rows: clustering them needs about 63.4 GB of memory, and this "
+      "genome.txt has 300,000 rows: clustering them needs about 1575.4 GB of memory, and this "
       "computer has ",
       seconds(5)))
       << program->err();
   EXPECT_FALSE(gui::fs::exists(dir.path() / "temp.R")) << "R was run";
   const std::string shown = gui::ocr(message);
-  EXPECT_NE(shown.find("60,000 rows"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("300,000 rows"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Simple Heatmap"), std::string::npos) << shown;
 
   gui::key(message, "Return");  // Close

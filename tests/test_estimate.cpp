@@ -119,11 +119,11 @@ TEST(EstimateTexts, SayTimeMemoryAndCountsPlainly) {
                    {80, "about 1.5 minutes"},  {125, "about 2 minutes"}, {1080, "about 18 minutes"},
                    {3 * 3600, "about 3 hours"}};
   for (const auto& d : durations) EXPECT_EQ(about_duration(d.seconds), d.text) << d.seconds;
-  EXPECT_EQ(memory_text(849'500'000), "850 MB");
-  EXPECT_EQ(memory_text(6'310'000'000LL), "6.3 GB");
-  EXPECT_EQ(with_thousands(60000), "60,000");
-  EXPECT_EQ(with_thousands(999), "999");
-  EXPECT_EQ(with_thousands(1234567), "1,234,567");
+  EXPECT_EQ(platform::memory_text(849'500'000), "850 MB");
+  EXPECT_EQ(platform::memory_text(6'310'000'000LL), "6.3 GB");
+  EXPECT_EQ(platform::with_thousands(60000), "60,000");
+  EXPECT_EQ(platform::with_thousands(999), "999");
+  EXPECT_EQ(platform::with_thousands(1234567), "1,234,567");
 }
 
 }  // namespace

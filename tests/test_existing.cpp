@@ -65,7 +65,7 @@ class Gallery : public ::testing::Test {
     return names;
   }
 
-  static int row_y(int entry) { return 146 + 18 * (entry - 1); }  // entry counts from 1
+  static int row_y(int entry) { return 146 + 16 * (entry - 1); }  // entry counts from 1
   bool row_checked(int entry) { return gui::brightness(main, 30, row_y(entry) - 7, 11, 11) < 0.85; }
 
   // Presses Choose from Existing Heatmaps; returns the new stderr text.

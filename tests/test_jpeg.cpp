@@ -2,7 +2,9 @@
 // pixels of a full decode, and files that are damaged or cut short.
 #include <FL/Fl_JPEG_Image.H>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <cstring>
 
 #include "harness/support.h"
@@ -119,6 +121,76 @@ TEST_F(Decode, RefusesFilesDamagedOrCutShort) {
   EXPECT_TRUE(is_jpeg_file(path));
   gui::write_text(dir.path() / "text.jpg", "\xff\xd8 but no more");
   EXPECT_FALSE(is_jpeg_file((dir.path() / "text.jpg").string()));
+}
+
+// Damage libjpeg only warns of (data cut short but ending in an end
+// marker, corrupt data) fails the decode, as does a picture of ever more
+// scans, quickly; whatever stands in for a file is never waited on.
+TEST_F(Decode, RefusesWhatLibjpegOnlyWarnsOfAndEndlessScans) {
+  gui::sh("/usr/bin/convert -size 400x300 xc: +noise Random -interlace JPEG '" +
+          (dir.path() / "progressive.jpg").string() + "'");
+  const std::string progressive = gui::read_text(dir.path() / "progressive.jpg");
+  const std::string bytes = gui::read_text(path);
+  gui::write_text(dir.path() / "ends.jpg", bytes.substr(0, bytes.size() / 2) + "\xff\xd9");
+  gui::write_text(dir.path() / "scans.jpg", gui::jpeg_with_empty_scans(progressive, 10000));
+  ASSERT_EQ(mkfifo((dir.path() / "pipe.jpg").c_str(), 0644), 0);
+  const struct {
+    const char* name;
+    const char* fault;
+  } cases[] = {
+      {"ends.jpg", "Corrupt JPEG data"},
+      {"scans.jpg", "it holds more than 500 scans"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    JpegFile jpeg((dir.path() / c.name).string());
+    ASSERT_TRUE(jpeg.ok());
+    Pixels pixels;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(jpeg.decode(8, &pixels));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(jpeg.fault().find(c.fault), 0u) << jpeg.fault();
+  }
+  JpegFile pipe((dir.path() / "pipe.jpg").string());
+  EXPECT_FALSE(pipe.ok());
+  EXPECT_EQ(pipe.open_type(), static_cast<unsigned>(S_IFIFO));
+}
+
+// What a decode costs is known from the header alone: a progressive
+// picture holds all its coefficients. One declaring 65,000 by 65,000 is
+// not decoded past the memory it is given.
+TEST_F(Decode, KnowsWhatADecodeCostsAndKeepsToItsBudget) {
+  gui::sh(
+      "/usr/bin/convert -size 400x300 xc: +noise Random -interlace JPEG -sampling-factor 1x1 '" +
+      (dir.path() / "p.jpg").string() + "'");
+  EXPECT_EQ(JpegFile(path).decoder_bytes(), 0);  // baseline: row by row
+  EXPECT_EQ(JpegFile((dir.path() / "p.jpg").string()).decoder_bytes(), 3LL * 400 * 304 * 2);
+  gui::write_text(dir.path() / "claims.jpg",
+                  gui::jpeg_claiming(gui::read_text(dir.path() / "p.jpg"), 65000, 65000));
+  JpegFile claims((dir.path() / "claims.jpg").string(), 100'000'000);
+  ASSERT_TRUE(claims.ok());
+  EXPECT_EQ(claims.width(), 65000);
+  EXPECT_GT(claims.decoder_bytes(), 25'000'000'000LL);
+  Pixels none;
+  EXPECT_FALSE(claims.decode(1, &none));
+  EXPECT_EQ(claims.fault(), "decoding it needs more memory than this program gives a picture");
+}
+
+// CMYK, as publishing tools save it (Adobe's, with its inks inverted),
+// comes out as the RGB it stands for.
+TEST(CmykJpeg, ComesOutAsItsRgb) {
+  gui::TempDir dir;
+  const std::string path = (dir.path() / "cmyk.jpg").string();
+  gui::sh("/usr/bin/convert -size 64x48 xc:'rgb(30,120,200)' -colorspace CMYK -quality 100 '" +
+          path + "'");
+  ASSERT_NE(gui::sh("/usr/bin/identify -format %[colorspace] '" + path + "'").find("CMYK"),
+            std::string::npos);
+  JpegFile jpeg(path);
+  Pixels pixels;
+  ASSERT_TRUE(jpeg.decode(8, &pixels)) << jpeg.fault();
+  EXPECT_NEAR(pixels.data[0], 30, 3);
+  EXPECT_NEAR(pixels.data[1], 120, 3);
+  EXPECT_NEAR(pixels.data[2], 200, 3);
 }
 
 }  // namespace

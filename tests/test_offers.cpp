@@ -4,8 +4,15 @@
 
 #include <sstream>
 
+#include "create/create.h"
 #include "create/offers.h"
+#include "create/plan.h"
 #include "harness/gui.h"
+
+// Last: the toolkit's X11 headers define macros that clash with the test
+// framework's names.
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 
 namespace {
 
@@ -63,7 +70,7 @@ class WayOut : public ::testing::Test {
 };
 
 TEST_F(WayOut, OneClickFromTheRefusalDrawsTheMostVariableRows) {
-  start(60000);
+  start(300000, 3);  // far too many rows to cluster on any desktop
   const gui::Window message = gui::create_from(main, "genome.txt");
   ASSERT_TRUE(gui::is_message(message)) << program->err();
   int x = 0, y = 0;
@@ -73,40 +80,55 @@ TEST_F(WayOut, OneClickFromTheRefusalDrawsTheMostVariableRows) {
   const gui::fs::path top = dir.path() / "genome.txt.top2000.txt";
   EXPECT_TRUE(program->wait_err("table " + top.string() +
                                     " holds the 2000 most variable of the "
-                                    "60000 rows of " +
+                                    "300000 rows of " +
                                     data.string() + "\n",
                                 seconds(10)))
       << program->err();
   expect_drawn(top, 2000);
-}
-
-// A table on its side: 60,000 columns (single cells) of 50 genes.
-TEST_F(WayOut, AWideTableIsRefusedAndDrawnWithoutClusteringInOneClick) {
-  start(50, 60000);
-  const gui::Window message = gui::create_from(main, "genome.txt");
-  ASSERT_TRUE(gui::is_message(message)) << program->err();
-  EXPECT_TRUE(program->wait_err("data file " + data.string() +
-                                    " has 60,000 columns: clustering "
-                                    "them needs about",
-                                seconds(5)))
-      << program->err();
-  EXPECT_FALSE(gui::fs::exists(dir.path() / "temp.R"));  // refused before R
-  // Two buttons: the way out, and Close; no most variable rows, as the
-  // rows are not too many.
-  int x = 0, y = 0;
-  EXPECT_TRUE(gui::find_word(message, "Close", &x, &y)) << gui::ocr(message);
-  EXPECT_FALSE(gui::find_word(message, "variable", &x, &y)) << "the rows are not too many";
-  ASSERT_TRUE(gui::find_word(message, "without", &x, &y)) << gui::ocr(message);
-  gui::click(message, x, y);
-  ASSERT_EQ(gui::wait_windows_of_size(1000, 1000, 1, seconds(120)).size(), 1u) << program->err();
-  EXPECT_EQ(gui::picture_size(data.string() + ".jpg"), std::make_pair(4724, 4724));
-  EXPECT_NE(gui::read_text(dir.path() / "temp.R").find("heatmap(genexp, Rowv=NA"),
-            std::string::npos);
   // The main window still asks for a clustered heat map.
   const gui::fs::path small = dir.path() / "small.txt";
   gui::write_text(small, gui::expression_table(10, 4));
   gui::create_from(main, "small.txt");
   EXPECT_NE(gui::read_text(dir.path() / "temp.R").find("heatmap.2(genexp"), std::string::npos);
+}
+
+// A table on its side, too wide to cluster on a machine with 1 GB free
+// (the test's, whatever this one has): refused before R with one way out,
+// which draws it without clustering in one click.
+TEST(WaysOut, AWideTableIsRefusedAndDrawnWithoutClusteringInOneClick) {
+  gui::XServer x;
+  gui::TempDir dir;
+  gui::ScopedCwd cwd(dir.path());
+  const std::string data = (dir.path() / "cells.txt").string();
+  gui::write_text(data, gui::expression_table(50, 10000));
+  const Machine small{{16'000'000'000LL, 1'000'000'000LL}, 500'000'000'000LL};
+  testing::internal::CaptureStderr();
+  create_heatmap(data, {"green", "red", true, SaveFormat::tiff}, nullptr, &small);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                "data file " + data + " has 10,000 columns: clustering them needs about"),
+            std::string::npos);
+  EXPECT_FALSE(gui::fs::exists(dir.path() / "temp.R")) << "R was run";
+  Fl_Window* refusal = Fl::first_window();
+  ASSERT_NE(refusal, nullptr);
+  // Two buttons: the way out, and Close; no most variable rows, as the
+  // rows are not too many.
+  Fl_Widget* plain = nullptr;
+  for (int i = 0; i < refusal->children(); ++i) {
+    const char* label = refusal->child(i)->label();
+    if (label == nullptr) continue;
+    EXPECT_EQ(std::string(label).find("most variable"), std::string::npos) << label;
+    if (std::string(label) == "Draw it without clustering") plain = refusal->child(i);
+  }
+  ASSERT_NE(plain, nullptr);
+  testing::internal::CaptureStderr();
+  plain->do_callback();  // as its click does
+  const std::string err = testing::internal::GetCapturedStderr();
+  Fl_Window* viewer = Fl::first_window();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->w(), 1000) << err;
+  EXPECT_EQ(gui::picture_size(data + ".jpg"), std::make_pair(4724, 4724));
+  EXPECT_NE(gui::read_text(dir.path() / "temp.R").find("heatmap(genexp, Rowv=NA"),
+            std::string::npos);
 }
 
 // 20,000 rows fit in memory but would take R over a minute to cluster.

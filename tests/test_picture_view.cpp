@@ -23,8 +23,11 @@ class Zooming : public ::testing::Test {
     gui::Launch launch;
     launch.exe = gallery.path() / "Brindlewoodcraft5";
     launch.cwd = cwd.path();
+    // Under AddressSanitizer, memory freed is held a while before it goes
+    // back: not here, where a test counts what the program holds.
+    launch.env["ASAN_OPTIONS"] = "quarantine_size_mb=0";
     program = std::make_unique<gui::Program>(launch);
-    const gui::Window main = gui::wait_window("Brindlewoodcraft5");
+    main = gui::wait_window("Brindlewoodcraft5");
     gui::click(main, 100, 146);  // the one entry of the list
     gui::click(main, 130, 315);  // Choose from Existing Heatmaps
     const auto viewers = gui::wait_windows_of_size(1000, 1000, 1);
@@ -64,7 +67,7 @@ class Zooming : public ::testing::Test {
   gui::TempDir gallery, cwd;
   const std::string picture = (gallery.path() / "noise.jpg").string();
   std::unique_ptr<gui::Program> program;
-  gui::Window viewer;
+  gui::Window main, viewer;
   Pixels first;
 };
 
@@ -158,6 +161,32 @@ TEST_F(Zooming, APictureReplacedSinceItWasShownIsNotZoomed) {
       gui::seconds(5)));
   EXPECT_TRUE(settled() == first);
   EXPECT_TRUE(program->running());
+}
+
+// A closed viewer is deleted with all it holds: twenty opened, zoomed to
+// natural size and closed leave the program within a few MB of where it
+// was.
+TEST_F(Zooming, ClosedViewersGiveTheirMemoryBack) {
+  const auto resident_kb = [&] {
+    const std::string status =
+        gui::read_text("/proc/" + std::to_string(program->pid()) + "/status");
+    return std::atol(status.c_str() + status.find("VmRSS:") + 6);
+  };
+  const auto open_zoom_close = [&] {
+    gui::click(main, 130, 315);  // Choose from Existing Heatmaps, the entry still picked
+    const auto viewers = gui::wait_windows_of_size(1000, 1000, 1);
+    ASSERT_EQ(viewers.size(), 1u);
+    gui::key_at(viewers[0], 500, 500, "1");
+    gui::close_window(viewers[0]);
+    ASSERT_TRUE(gui::eventually(
+        [] { return gui::wait_windows_of_size(1000, 1000, 0, gui::seconds(0)).empty(); },
+        gui::seconds(10)));
+  };
+  gui::close_window(viewer);
+  open_zoom_close();  // what the first opening makes once (fonts, caches)
+  const long before = resident_kb();
+  for (int i = 0; i < 20; ++i) open_zoom_close();
+  EXPECT_LT(resident_kb() - before, 8 * 1024) << "kB more after twenty viewers";
 }
 
 }  // namespace

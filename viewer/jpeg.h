@@ -1,15 +1,11 @@
-// JPEG pictures read with libjpeg at a reduced scale: its DCT decodes a
-// picture at k/8 of its size for little more than the cost of the result.
+// JPEG pictures read with libjpeg at a reduced scale, its DCT decoding a
+// picture at k/8 of its size for little more than the cost of the result;
+// within a memory budget and a number of scans, and damage never shown.
 #pragma once
 
 #include <string>
-#include <vector>
 
-// Interleaved pixels, `d` bytes each, rows packed.
-struct Pixels {
-  int w = 0, h = 0, d = 0;
-  std::vector<unsigned char> data;
-};
+#include "viewer/pixels.h"
 
 // Whether the file begins as a JPEG does, whatever its name.
 bool is_jpeg_file(const std::string& path);
@@ -23,18 +19,19 @@ int eighths_for(int iw, int ih, int w, int h);
 
 struct JpegReader;
 
-// Receives a decoded picture's rows, top to bottom.
-class RowSink {
- public:
-  virtual ~RowSink() = default;
-  virtual void row(const unsigned char* pixels) = 0;
-};
+// The most scans a JPEG may hold: a progressive picture of a heat map has
+// about ten, and each scan means another pass over all its data.
+const int jpeg_scan_limit = 500;
 
-// One JPEG file: its header is read on opening, its pixels by `decode`,
-// once. A damaged file is reported, never fatal.
+// One JPEG file, opened without waiting on what is no regular file: its
+// header is read on opening, its pixels by one decode. Whatever is wrong
+// with it (damage, a cut, any of libjpeg's warnings of corrupt data, more
+// than jpeg_scan_limit scans, more memory than `budget` bytes) fails the
+// decode and is said by fault(), never fatal. CMYK and YCCK pictures
+// (Adobe's inverted CMYK too) come out as RGB, as every picture does.
 class JpegFile {
  public:
-  explicit JpegFile(const std::string& path);
+  explicit JpegFile(const std::string& path, long long budget = 1LL << 30);
   ~JpegFile();
   JpegFile(const JpegFile&) = delete;
   JpegFile& operator=(const JpegFile&) = delete;
@@ -43,6 +40,17 @@ class JpegFile {
   bool ok() const;
   int width() const;
   int height() const;
+
+  // What libjpeg itself holds to decode the picture, whatever the scale: a
+  // progressive picture's coefficients, all of them at once.
+  long long decoder_bytes() const;
+
+  // Why the file could not be opened or read: an errno for the file
+  // (0 when it opened), or else libjpeg's fault in words; empty when
+  // nothing went wrong.
+  int open_error() const;
+  unsigned open_type() const;  // the kind of file that is no regular one
+  std::string fault() const;
 
   // The picture at `eighths`/8 of its size, as RGB; false when the data
   // are damaged or cut short.

@@ -1,15 +1,26 @@
-// Loading a picture file for the viewer: fitted to a box, or at a DCT
-// scale of its natural size, and the plain pixels of a toolkit picture.
+// Loading a picture file for the viewer, safely: a JPEG or PNG that is a
+// regular file, its declared size checked against a memory budget before
+// a byte of it is decoded; fitted to a box, or at a DCT scale.
 #include "viewer/picture.h"
 
 #include <FL/Fl_Image.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Shared_Image.H>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <utility>
 
+#include "platform/files.h"
+#include "platform/memory.h"
+#include "platform/text.h"
 #include "viewer/area_average.h"
+#include "viewer/jpeg.h"
+#include "viewer/png.h"
 
 namespace {
 
@@ -26,25 +37,140 @@ Fl_Image* rgb_image(const std::vector<unsigned char>& pixels, int w, int h, int 
   return rgb_image(owned, w, h, d);
 }
 
-// Decoded rows reduced as they come.
+// Decoded rows reduced as they come; the caller told every so often.
 class Reducing : public RowSink {
  public:
-  Reducing(int sw, int sh, int dw, int dh, unsigned char* dst) : reducer_(sw, sh, 3, dw, dh, dst) {}
-  void row(const unsigned char* pixels) override { reducer_.add_row(pixels); }
+  Reducing(int sw, int sh, int dw, int dh, unsigned char* dst, std::function<void()> tick)
+      : reducer_(sw, sh, 3, dw, dh, dst), tick_(std::move(tick)) {}
+  void row(const unsigned char* pixels) override {
+    reducer_.add_row(pixels);
+    if (tick_ && ++rows_ % 64 == 0) tick_();
+  }
 
  private:
   AreaReducer reducer_;
+  const std::function<void()> tick_;
+  int rows_ = 0;
 };
 
-}  // namespace
+enum class Kind { none, jpeg, png };
 
-PictureSize fit_size(int iw, int ih, int bw, int bh) {
-  if (iw <= bw && ih <= bh) return {iw, ih};
-  if (iw > ih) return {bw, bh * ih / iw};
-  return {bw * iw / ih, bh};
+// One picture file, its header read: which kind, its size and what its
+// decoder needs, or why it cannot be read.
+struct Header {
+  Kind kind = Kind::none;
+  int w = 0, h = 0;
+  long long decoder_bytes = 0;
+  DataProblem problem;
+};
+
+const char* const choose_a_picture = "choose a picture file";
+
+DataProblem open_problem(int error, unsigned type) {
+  if (type == S_IFDIR) return {"is a folder", choose_a_picture};
+  if (type == S_IFIFO) return {"is a named pipe (FIFO), not a file", choose_a_picture};
+  if (type != 0) return {"is a device or socket, not a file", choose_a_picture};
+  if (error == ENOENT)
+    return {"does not exist", "it may have been moved or deleted since the program started"};
+  if (error == ELOOP)
+    return {"cannot be opened: too many levels of symbolic links",
+            "remove the link, or point it at the picture"};
+  if (error == EACCES)
+    return {"cannot be read: Permission denied",
+            "ask for leave to read it, or copy it to a folder of your own"};
+  return {"cannot be read: " + std::string(std::strerror(error)),
+          "check that the file is still there and that you may read it"};
 }
 
-namespace {
+DataProblem damaged(const std::string& fault) {
+  return {"is damaged: " + fault, "make the picture again, or copy it again from where it came"};
+}
+
+// Why a reader could not read its file.
+template <typename File>
+DataProblem problem_of(const File& file) {
+  if (file.open_error() != 0 || file.open_type() != 0)
+    return open_problem(file.open_error(), file.open_type());
+  return damaged(file.fault().empty() ? "it cannot be decoded" : file.fault());
+}
+
+Header read_header(const std::string& path) {
+  Header h;
+  const platform::OpenedFile f = platform::open_regular(path);
+  if (f.fd < 0) {
+    h.problem = open_problem(f.error, f.type);
+    return h;
+  }
+  close(f.fd);
+  if (is_jpeg_file(path)) {
+    JpegFile jpeg(path);
+    if (!jpeg.ok()) return h.problem = problem_of(jpeg), h;
+    h = {Kind::jpeg, jpeg.width(), jpeg.height(), jpeg.decoder_bytes(), {}};
+  } else if (is_png_file(path)) {
+    PngFile png(path);
+    if (!png.ok()) return h.problem = problem_of(png), h;
+    h = {Kind::png, png.width(), png.height(), png.decoder_bytes(), {}};
+  } else {
+    h.problem = {"is not a JPEG or PNG picture", "save it as JPEG or PNG to show it here"};
+  }
+  return h;
+}
+
+// What showing a picture costs: its decoder, and the pixels kept.
+DataProblem over_budget(const Header& h, long long kept) {
+  const long long need = h.decoder_bytes + kept;
+  if (need <= picture_budget()) return {};
+  return {"is " + platform::with_thousands(h.w) + " by " + platform::with_thousands(h.h) +
+              " pixels: showing it needs about " + platform::memory_text(need) + " of memory",
+          "open it in a program made for very large pictures, or make a smaller one"};
+}
+
+// The reason the last read through the shared-image cache failed.
+std::string last_fault;
+
+// The one reader the shared-image cache has (the toolkit's own, for every
+// format, are never registered): small JPEG and PNG pictures, whole.
+Fl_Image* read_for_cache(const char* name, uchar*, int) {
+  Pixels pixels;
+  if (is_jpeg_file(name)) {
+    JpegFile jpeg(name, picture_budget());
+    if (!jpeg.decode(8, &pixels)) return last_fault = problem_of(jpeg).what, nullptr;
+  } else if (is_png_file(name)) {
+    PngFile png(name);
+    pixels.w = png.width();
+    pixels.h = png.height();
+    pixels.d = 3;
+    struct Keep : RowSink {
+      explicit Keep(Pixels& p) : p(p) {}
+      void row(const unsigned char* r) override { p.data.insert(p.data.end(), r, r + p.w * 3); }
+      Pixels& p;
+    } keep(pixels);
+    if (!png.decode_rows(keep)) return last_fault = problem_of(png).what, nullptr;
+  } else {
+    return nullptr;
+  }
+  return rgb_image(pixels.data, pixels.w, pixels.h, 3);
+}
+
+void use_own_readers() {
+  static const bool added = (Fl_Shared_Image::add_handler(read_for_cache), true);
+  (void)added;
+}
+
+// The picture as first read, at natural size, through the shared-image
+// cache; a picture that fits stays cached.
+FittedPicture load_through_cache(const std::string& path) {
+  last_fault.clear();
+  Fl_Shared_Image* picture = Fl_Shared_Image::get(path.c_str(), 0, 0);
+  FittedPicture fitted;
+  if (picture == nullptr || picture->w() <= 0 || picture->h() <= 0 || picture->fail() < 0) {
+    if (picture != nullptr) picture->release();
+    const std::string what = last_fault.empty() ? "is damaged: it cannot be decoded" : last_fault;
+    fitted.problem = {what, "make the picture again, or copy it again from where it came"};
+    return fitted;
+  }
+  return {picture, picture->w(), picture->h(), {}};
+}
 
 bool fits(int iw, int ih, int bw, int bh) {
   const PictureSize fit = fit_size(iw, ih, bw, bh);
@@ -58,57 +184,54 @@ PictureSize shown_size(int iw, int ih, int bw, int bh) {
   return {std::max(fit.w, 1), std::max(fit.h, 1)};
 }
 
-// The picture as today's toolkit reads it, at natural size, through the
-// shared-image cache; a picture that fits stays cached.
-FittedPicture load_through_cache(const std::string& path, int bw, int bh) {
-  Fl_Shared_Image* picture = Fl_Shared_Image::get(path.c_str(), 0, 0);
-  if (picture == nullptr) return {};
-  // A corrupt file can still give an image, but an empty or failed one.
-  if (picture->w() <= 0 || picture->h() <= 0 || picture->fail() < 0) {
-    picture->release();
-    return {};
-  }
-  const FittedPicture natural{picture, picture->w(), picture->h()};
-  if (fits(picture->w(), picture->h(), bw, bh)) return natural;
-  const PictureSize fit = shown_size(picture->w(), picture->h(), bw, bh);
-
-  Fl_Image* scaled;
-  const int d = picture->d();
-  if (picture->count() == 1 && d >= 1 && d <= 4) {
-    scaled = rgb_image(area_average(reinterpret_cast<const unsigned char*>(picture->data()[0]),
-                                    picture->w(), picture->h(), d, picture->ld(), fit.w, fit.h),
-                       fit.w, fit.h, d);
-  } else {
-    scaled = picture->copy(fit.w, fit.h);  // pictures kept as pixmaps or bitmaps
-  }
-  picture->release();
-  return {scaled, natural.natural_w, natural.natural_h};
-}
-
 }  // namespace
 
-FittedPicture load_fitted_picture(const std::string& path, int bw, int bh) {
-  fl_register_images();
+PictureSize fit_size(int iw, int ih, int bw, int bh) {
+  if (iw <= bw && ih <= bh) return {iw, ih};
+  // In 64 bits: a declared size of tens of thousands times the box's
+  // passes what an int holds.
+  if (iw > ih) return {bw, static_cast<int>(static_cast<long long>(bh) * ih / iw)};
+  return {static_cast<int>(static_cast<long long>(bw) * iw / ih), bh};
+}
+
+long long picture_budget() {
+  const long long gigabyte = 1LL << 30;
+  const platform::Memory m = platform::memory();
+  return m.total > 0 ? std::min(gigabyte, m.available / 2) : gigabyte;
+}
+
+FittedPicture load_fitted_picture(const std::string& path, int bw, int bh,
+                                  const std::function<void()>& tick) {
+  use_own_readers();
   // A cached picture (one that fitted) is shown as it was read.
   if (Fl_Shared_Image* cached = Fl_Shared_Image::find(path.c_str())) {
     cached->release();
-    return load_through_cache(path, bw, bh);
+    return load_through_cache(path);
   }
-  if (!is_jpeg_file(path)) return load_through_cache(path, bw, bh);
-
-  // A JPEG larger than the box is decoded at the smallest DCT scale that
-  // still covers the fitted size, then reduced to that size exactly.
-  JpegFile jpeg(path);
-  if (!jpeg.ok()) return {};
-  const int iw = jpeg.width(), ih = jpeg.height();
-  if (fits(iw, ih, bw, bh)) return load_through_cache(path, bw, bh);
-  const PictureSize fit = shown_size(iw, ih, bw, bh);
-  const int eighths = eighths_for(iw, ih, fit.w, fit.h);
-  std::unique_ptr<unsigned char[]> pixels(
-      new unsigned char[static_cast<size_t>(fit.w) * fit.h * 3]);
-  Reducing reducing(scaled_side(iw, eighths), scaled_side(ih, eighths), fit.w, fit.h, pixels.get());
-  if (!jpeg.decode_rows(eighths, reducing)) return {};
-  return {rgb_image(pixels.release(), fit.w, fit.h, 3), iw, ih};
+  FittedPicture fitted;
+  const Header h = read_header(path);
+  if (h.problem) return fitted.problem = h.problem, fitted;
+  if (fits(h.w, h.h, bw, bh)) {
+    if ((fitted.problem = over_budget(h, 3LL * h.w * h.h))) return fitted;
+    return load_through_cache(path);
+  }
+  // A larger one is decoded row by row into its fitted size (a JPEG at the
+  // smallest DCT scale that still covers it), and reduced as it comes.
+  const PictureSize fit = shown_size(h.w, h.h, bw, bh);
+  const long long kept = 3LL * fit.w * fit.h;
+  if ((fitted.problem = over_budget(h, kept))) return fitted;
+  const int eighths = h.kind == Kind::jpeg ? eighths_for(h.w, h.h, fit.w, fit.h) : 8;
+  std::unique_ptr<unsigned char[]> pixels(new unsigned char[static_cast<size_t>(kept)]);
+  Reducing reducing(scaled_side(h.w, eighths), scaled_side(h.h, eighths), fit.w, fit.h,
+                    pixels.get(), tick);
+  if (h.kind == Kind::jpeg) {
+    JpegFile jpeg(path, picture_budget());
+    if (!jpeg.decode_rows(eighths, reducing)) return fitted.problem = problem_of(jpeg), fitted;
+  } else {
+    PngFile png(path);
+    if (!png.decode_rows(reducing)) return fitted.problem = problem_of(png), fitted;
+  }
+  return {rgb_image(pixels.release(), fit.w, fit.h, 3), h.w, h.h, {}};
 }
 
 bool pixels_of(const Fl_Image* image, int eighths, Pixels* out) {
@@ -130,14 +253,31 @@ bool pixels_of(const Fl_Image* image, int eighths, Pixels* out) {
   return true;
 }
 
-bool load_picture_at(const std::string& path, int eighths, Pixels* out) {
-  if (is_jpeg_file(path)) return JpegFile(path).decode(eighths, out);
-  fl_register_images();
-  Fl_Shared_Image* picture = Fl_Shared_Image::get(path.c_str(), 0, 0);
-  if (picture == nullptr) return false;
-  const bool read = picture->w() > 0 && picture->h() > 0 && picture->fail() >= 0 &&
-                    pixels_of(picture, eighths, out);
-  picture->release();
-  return read;
+DataProblem load_picture_at(const std::string& path, int eighths, Pixels* out) {
+  const Header h = read_header(path);
+  if (h.problem) return h.problem;
+  out->w = scaled_side(h.w, eighths);
+  out->h = scaled_side(h.h, eighths);
+  out->d = 3;
+  if (DataProblem p = over_budget(h, 3LL * out->w * out->h)) return p;
+  out->data.resize(static_cast<size_t>(out->w) * out->h * 3);
+  if (h.kind == Kind::jpeg) {
+    JpegFile jpeg(path, picture_budget());
+    return jpeg.decode(eighths, out) ? DataProblem{} : problem_of(jpeg);
+  }
+  PngFile png(path);
+  if (eighths == 8) {
+    struct Keep : RowSink {
+      explicit Keep(unsigned char* at, size_t stride) : at(at), stride(stride) {}
+      void row(const unsigned char* r) override {
+        std::memcpy(at, r, stride);
+        at += stride;
+      }
+      unsigned char* at;
+      size_t stride;
+    } keep(out->data.data(), static_cast<size_t>(out->w) * 3);
+    return png.decode_rows(keep) ? DataProblem{} : problem_of(png);
+  }
+  Reducing reducing(h.w, h.h, out->w, out->h, out->data.data(), nullptr);
+  return png.decode_rows(reducing) ? DataProblem{} : problem_of(png);
 }
-

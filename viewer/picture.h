@@ -1,11 +1,15 @@
-// Loading a picture file for the viewer: fitted to a box, or at a DCT
-// scale of its natural size, and the plain pixels of a toolkit picture.
+// Loading a picture file for the viewer, safely: a JPEG or PNG that is a
+// regular file, its declared size checked against a memory budget before
+// a byte of it is decoded; fitted to a box, or at a DCT scale of its
+// natural size; and the plain pixels of a toolkit picture.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "viewer/jpeg.h"
+#include "platform/problem.h"
+#include "viewer/pixels.h"
 
 class Fl_Image;
 
@@ -19,22 +23,30 @@ struct PictureSize {
 // remainder dropped).
 PictureSize fit_size(int iw, int ih, int bw, int bh);
 
+// The memory the decoding of one picture may take: a gigabyte, or half
+// of what this machine has free when that is less.
+long long picture_budget();
+
 struct FittedPicture {
-  Fl_Image* image = nullptr;  // null when the file cannot be read as a picture
+  Fl_Image* image = nullptr;  // null when the file cannot be shown
   int natural_w = 0, natural_h = 0;
+  DataProblem problem;  // why not, worded to follow "the picture"
 };
 
-// The picture at `path`, fitted to a `bw` by `bh` box. A picture that fits is
-// the cached shared image; a larger one is a fresh reduced copy, and nothing
-// of it stays cached. A JPEG is decoded at the smallest DCT scale that
-// covers the fitted size, not at its natural size.
-FittedPicture load_fitted_picture(const std::string& path, int bw, int bh);
+// The picture at `path`, fitted to a `bw` by `bh` box. Only JPEG and PNG
+// are read; what is not a regular file is never opened in a way that
+// waits. A picture that fits is the cached shared image; a larger one is a
+// fresh reduced copy, and nothing of it stays cached. A JPEG is decoded at
+// the smallest DCT scale that covers the fitted size, not at its natural
+// size. `tick`, if given, is called now and then while a large picture is
+// decoded, so that the windows go on answering.
+FittedPicture load_fitted_picture(const std::string& path, int bw, int bh,
+                                  const std::function<void()>& tick = nullptr);
 
 // The plain pixels of a toolkit picture at `eighths`/8 of its size (a
 // copy, or an area-averaged reduction); false for a pixmap or bitmap.
 bool pixels_of(const Fl_Image* image, int eighths, Pixels* out);
 
 // The picture at `eighths`/8 of its natural size (k = 1, 2, 4 or 8), read
-// anew from the file; false when it cannot be read.
-bool load_picture_at(const std::string& path, int eighths, Pixels* out);
-
+// anew from the file; why not, when it cannot be (or not within the budget).
+DataProblem load_picture_at(const std::string& path, int eighths, Pixels* out);

@@ -5,14 +5,15 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Image.H>
+#include <FL/Fl_Shared_Image.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
+#include "platform/text.h"
 #include "viewer/picture.h"
 
 namespace {
@@ -27,20 +28,21 @@ bool plain_pixels(const Fl_Image* image) {
   return image != nullptr && image->count() == 1 && image->d() >= 1 && image->d() <= 4;
 }
 
-// What tells one version of a file from the next.
-std::string file_stamp(const std::string& path) {
-  std::error_code ec;
-  const auto time = std::filesystem::last_write_time(path, ec).time_since_epoch().count();
-  const auto size = std::filesystem::file_size(path, ec);
-  return ec ? std::string() : std::to_string(time) + "/" + std::to_string(size);
-}
-
 }  // namespace
 
 PictureView::PictureView(int x, int y, int w, int h, const std::string& path, Fl_Image* fitted,
                          int iw, int ih)
-    : Fl_Box(x, y, w, h), path_(path), stamp_(file_stamp(path)), iw_(iw), ih_(ih) {
+    : Fl_Box(x, y, w, h), path_(path), stamp_(platform::stamp_of(path)), iw_(iw), ih_(ih) {
   image(fitted);
+}
+
+PictureView::~PictureView() {
+  // The fitted picture is the cache's (released), or this view's own.
+  if (auto* shared = dynamic_cast<Fl_Shared_Image*>(image()))
+    shared->release();
+  else
+    delete image();
+  image(nullptr);
 }
 
 ViewArea PictureView::area() const {
@@ -59,6 +61,20 @@ PictureView::Span PictureView::shown_span(const Zoom& z) const {
           std::min(lh, (a.vis_h - z.y + m - 1) / m)};
 }
 
+// A JPEG's region, decoded alone, or another picture whole: within the
+// budget a picture's decoding may take.
+DataProblem PictureView::decode_part(int eighths, int* x, int y, int* w, int h, Pixels* out) const {
+  if (!is_jpeg_file(path_)) return load_picture_at(path_, eighths, out);
+  JpegFile jpeg(path_, picture_budget());
+  const long long need = jpeg.decoder_bytes() + 3LL * *w * h;
+  if (need > picture_budget())
+    return {"needs about " + platform::memory_text(need) + " of memory at this size", ""};
+  if (jpeg.decode_region(eighths, x, y, w, h, out)) return {};
+  return {
+      "is damaged: " + (jpeg.fault().empty() ? std::string("it cannot be decoded") : jpeg.fault()),
+      ""};
+}
+
 // Decodes the part of the picture at `eighths`/8 around `want`: a quarter
 // of the view more on each side, so that a drag goes on a while before the
 // next part is needed, while the part held stays small (some 7 MB at
@@ -74,7 +90,7 @@ bool PictureView::decode(int eighths, const Span& want) {
   if (eighths == 8 && fitted->w() == iw_ && fitted->h() == ih_) {
     // A picture that fits is the one shown: its own pixels, as cached.
     if (!pixels_of(fitted, 8, &pixels)) return false;
-  } else if (file_stamp(path_) != stamp_) {
+  } else if (platform::stamp_of(path_) != stamp_) {
     // A new heat map of the same name: its pixels are not this picture's.
     std::fprintf(stderr, "cannot zoom picture %s: the file changed since it was shown\n",
                  path_.c_str());
@@ -84,9 +100,8 @@ bool PictureView::decode(int eighths, const Span& want) {
     // memory at natural size.
     level_ = Pixels();
     level_eighths_ = 0;
-    if (is_jpeg_file(path_) ? !JpegFile(path_).decode_region(eighths, &x, y, &w, h, &pixels)
-                            : !load_picture_at(path_, eighths, &pixels)) {
-      std::fprintf(stderr, "cannot zoom picture %s: not a readable picture\n", path_.c_str());
+    if (const DataProblem unread = decode_part(eighths, &x, y, &w, h, &pixels)) {
+      std::fprintf(stderr, "cannot zoom picture %s: it %s\n", path_.c_str(), unread.what.c_str());
       return false;
     }
   }

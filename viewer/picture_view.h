@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/files.h"
+#include "platform/problem.h"
 #include "viewer/jpeg.h"
 #include "viewer/zoom.h"
 
@@ -17,6 +19,7 @@ class PictureView : public Fl_Box {
   // `fitted` is the picture as first shown, `iw` by `ih` its natural size.
   PictureView(int x, int y, int w, int h, const std::string& path, Fl_Image* fitted, int iw,
               int ih);
+  ~PictureView() override;
 
   int handle(int event) override;
 
@@ -42,10 +45,11 @@ class PictureView : public Fl_Box {
   void show_zoom(const Zoom& z);
   bool hold(const Zoom& z);
   bool decode(int eighths, const Span& want);
+  DataProblem decode_part(int eighths, int* x, int y, int* w, int h, Pixels* out) const;
   bool handle_key();
 
   std::string path_;
-  std::string stamp_;  // the file's time and size when it was shown
+  platform::FileStamp stamp_;  // the file as it was when shown
   int iw_, ih_;
   Zoom zoom_;
   // Of the picture at the scale being shown (k/8 of its natural size), the

@@ -6,10 +6,14 @@
 
 #include "viewer/picture.h"
 
-// Opens one more viewer window on the picture at `path`, which zooms in on
-// its pixels (see PictureView); when it cannot be loaded, prints a
-// diagnostic line and opens a message naming the file.
+// The viewer: opens one more viewer window on the picture at `path`, which
+// zooms in on its pixels (see PictureView); when it cannot be loaded,
+// prints a diagnostic line and opens a message naming the file and why.
+// Closed, a viewer is deleted with all it holds.
 void show_image_window(const std::string& path);
+
+// The diagnostic line and the message for a picture that cannot be shown.
+void tell_picture_problem(const std::string& path, const DataProblem& problem);
 
 // Opens a viewer window on `picture`, already loaded from `path` (see
 // load_fitted_picture) and readable.

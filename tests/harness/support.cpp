@@ -2,12 +2,15 @@
 // commands and tables of expression values.
 #include "harness/support.h"
 
+#include <zlib.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace gui {
 
@@ -74,6 +77,86 @@ std::string read_text(const fs::path& file) {
 
 void write_text(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
+}
+
+namespace {
+
+void put32(std::string& s, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>(v >> shift & 0xFF);
+}
+
+// A PNG chunk: its length, type, data and CRC.
+std::string chunk(const std::string& type, const std::string& data) {
+  std::string c;
+  put32(c, static_cast<uint32_t>(data.size()));
+  const std::string body = type + data;
+  c += body;
+  put32(c, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                                       static_cast<uInt>(body.size()))));
+  return c;
+}
+
+// The JPEG's segments as (marker, start): up to its first scan's data for
+// the frame, and each scan's header.
+struct Segment {
+  unsigned char marker;
+  size_t at, header_end;
+};
+std::vector<Segment> segments(const std::string& j) {
+  std::vector<Segment> found;
+  for (size_t i = 2; i + 4 <= j.size();) {
+    const unsigned char m = static_cast<unsigned char>(j[i + 1]);
+    if (m == 0xD9) break;
+    const size_t length =
+        (static_cast<unsigned char>(j[i + 2]) << 8) | static_cast<unsigned char>(j[i + 3]);
+    found.push_back({m, i, i + 2 + length});
+    i += 2 + length;
+    if (m == 0xDA)  // the entropy-coded data, up to the next marker
+      while (i + 1 < j.size() && !(j[i] == '\xff' && j[i + 1] != '\0' &&
+                                   (static_cast<unsigned char>(j[i + 1]) < 0xD0 ||
+                                    static_cast<unsigned char>(j[i + 1]) > 0xD7)))
+        ++i;
+  }
+  return found;
+}
+
+}  // namespace
+
+std::string png_claiming(int w, int h, bool interlaced, int rows) {
+  std::string ihdr;
+  put32(ihdr, static_cast<uint32_t>(w));
+  put32(ihdr, static_cast<uint32_t>(h));
+  ihdr += std::string("\x08\x02\x00\x00", 4) + (interlaced ? '\x01' : '\x00');
+  // Rows of black, each led by its filter byte.
+  const std::string raw(static_cast<size_t>(rows) * (1 + 3 * static_cast<size_t>(w)), '\0');
+  uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
+  std::string packed(packed_size, '\0');
+  compress(reinterpret_cast<Bytef*>(&packed[0]), &packed_size,
+           reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()));
+  packed.resize(packed_size);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", packed) +
+         chunk("IEND", "");
+}
+
+std::string jpeg_claiming(std::string jpeg, int w, int h) {
+  for (const Segment& s : segments(jpeg))
+    if (s.marker == 0xC0 || s.marker == 0xC2) {
+      jpeg[s.at + 5] = static_cast<char>(h >> 8);
+      jpeg[s.at + 6] = static_cast<char>(h & 0xFF);
+      jpeg[s.at + 7] = static_cast<char>(w >> 8);
+      jpeg[s.at + 8] = static_cast<char>(w & 0xFF);
+    }
+  return jpeg;
+}
+
+std::string jpeg_with_empty_scans(const std::string& jpeg, int n) {
+  Segment last{};
+  for (const Segment& s : segments(jpeg))
+    if (s.marker == 0xDA) last = s;
+  const size_t end = jpeg.rfind("\xff\xd9");
+  std::string out = jpeg.substr(0, end);
+  for (int i = 0; i < n; ++i) out += jpeg.substr(last.at, last.header_end - last.at);
+  return out + "\xff\xd9";
 }
 
 std::pair<int, int> picture_size(const fs::path& file) {

@@ -53,6 +53,14 @@ void write_text(const fs::path& file, const std::string& text);
 // the same for the same arguments.
 std::string expression_table(int rows, int columns);
 
+// Odd pictures, as a damaged disk, an attack or another tool may leave
+// them: a PNG whose header says `w` by `h` (interlaced or not) holding
+// `rows` rows of data; a JPEG's bytes with the size in its header changed;
+// a progressive JPEG's bytes with `n` more, empty, scans before its end.
+std::string png_claiming(int w, int h, bool interlaced, int rows);
+std::string jpeg_claiming(std::string jpeg, int w, int h);
+std::string jpeg_with_empty_scans(const std::string& jpeg, int n);
+
 // Width and height of a picture file, as ImageMagick reads it.
 std::pair<int, int> picture_size(const fs::path& file);
 

@@ -1,0 +1,42 @@
+// PNG pictures read with libpng, row by row, as 8-bit RGB (any transparency
+// laid on the viewer's grey), opened without waiting on what is no regular
+// file and read only as far as a memory budget allows.
+#pragma once
+
+#include <string>
+
+#include "viewer/pixels.h"
+
+struct PngReader;
+
+// Whether the file begins with PNG's signature, whatever its name.
+bool is_png_file(const std::string& path);
+
+// One PNG file: its header is read on opening, its pixels by one decode.
+// Damage fails the decode and is said by fault(), never fatal.
+class PngFile {
+ public:
+  explicit PngFile(const std::string& path);
+  ~PngFile();
+  PngFile(const PngFile&) = delete;
+  PngFile& operator=(const PngFile&) = delete;
+
+  bool ok() const;
+  int width() const;
+  int height() const;
+
+  // What libpng needs besides a row: an interlaced picture comes whole.
+  long long decoder_bytes() const;
+
+  // Why it could not be read (see JpegFile).
+  int open_error() const;
+  unsigned open_type() const;
+  std::string fault() const;
+
+  // Every row, top to bottom, width() pixels of 3 bytes, to `sink`; false
+  // when the data are damaged or cut short.
+  bool decode_rows(RowSink& sink);
+
+ private:
+  PngReader* reader_;
+};
