@@ -32,15 +32,18 @@ test-sanitize: setup
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# libFuzzer (clang's) on the reading of data files, from the seed tables,
-# under AddressSanitizer and UndefinedBehaviorSanitizer; an input that
-# crashes it or draws a report is left in $(FUZZ_BUILD) as crash-*.
+# libFuzzer (clang's) on the reading of data files and of pictures, from
+# the seed tables and pictures, under AddressSanitizer and
+# UndefinedBehaviorSanitizer; an input that crashes it or draws a report is
+# left in $(FUZZ_BUILD) as crash-*.
 test-fuzz: setup
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DBRINDLEWOOD_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	mkdir -p $(FUZZ_BUILD)/corpus
+	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/picture_corpus
 	cd $(FUZZ_BUILD) && ./fuzz_table -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 \
 	  -timeout=10 -print_final_stats=1 corpus ../tests/fuzz_seeds
+	cd $(FUZZ_BUILD) && ./fuzz_picture -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 \
+	  -timeout=10 -print_final_stats=1 picture_corpus ../tests/fuzz_pictures
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
