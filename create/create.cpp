@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "create/cells.h"
 #include "create/offers.h"
 #include "create/plan.h"
 #include "create/progress.h"
@@ -62,17 +63,14 @@ std::function<int(int, int)> ways_out(const Plan& plan, const Request& asked) {
 }
 
 // The earlier pictures of runs that succeeded, recorded as dropped in
-// their data files' locks, which are held until they are removed: a second
-// after the new picture shows, or as the next creation starts.
-struct Dropped {
-  std::unique_ptr<platform::FileLock> lock;
-  std::vector<KeptPicture> kept;
-};
-std::vector<Dropped> dropped;
+// their data files' locks (which the maps of the new heat maps hold):
+// removed a second after the new picture shows, or as the next creation
+// starts.
+std::vector<std::vector<KeptPicture>> dropped;
 
 void remove_dropped(void* = nullptr) {
-  for (Dropped& d : dropped) remove_dropped_pictures(d.kept);
-  dropped.clear();  // and the locks with them
+  for (const std::vector<KeptPicture>& d : dropped) remove_dropped_pictures(d);
+  dropped.clear();
 }
 
 class Creation;
@@ -132,6 +130,7 @@ class Creation {
     Outcome o;
     o.file = plan.data_path;
     remove_dropped();
+    stop_mapping(plan.data_path);  // an earlier picture's, which this run replaces
     lock_ = std::make_unique<platform::FileLock>(platform::lock_name(plan.data_path));
     if (!lock_->held() && lock_->error() == 0) {
       o.ending = Ending::locked_elsewhere;
@@ -155,7 +154,7 @@ class Creation {
       return o;
     }
     script_ = platform::stamp_of(script_file);
-    kept_ = keep_pictures({plan.saved, plan.display}, *lock_);
+    kept_ = keep_pictures({plan.saved, plan.display, order_path(plan.data_path)}, *lock_);
     return std::nullopt;
   }
 
@@ -218,17 +217,21 @@ class Creation {
   // and those that cannot be are named.
   void settle(Outcome& outcome) {
     if (outcome.ending == Ending::drawn) {
+      // The lock stays, for the map of the new heat map's cells.
       drop_kept_pictures(kept_, *lock_);
-      dropped.push_back({std::move(lock_), kept_});
+      dropped.push_back(kept_);
       Fl::remove_timeout(remove_dropped);
       Fl::add_timeout(1.0, remove_dropped);
     } else {
       for (const KeptPicture& k : restore_pictures(kept_))
         outcome.not_put_back.emplace_back(k.path, k.hidden);
+      lock_.reset();
     }
     kept_.clear();
-    lock_.reset();
   }
+
+  // The data file's lock, for what follows a new heat map.
+  std::unique_ptr<platform::FileLock> hand_over_lock() { return std::move(lock_); }
 
   // For the windows' callbacks during the run.
   void stop() { stop_ = Stopped::by_user; }
@@ -284,10 +287,15 @@ void say(const Outcome& outcome) {
   if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-// The new heat map in a viewer, or the message saying why there is none.
-void present(const Plan& plan, const Finished& finished, const Request& request) {
-  if (finished.outcome.ending == Ending::drawn)
-    return show_fitted_picture(plan.display, finished.picture);
+// The new heat map in a viewer, whose cells R tells next, or the message
+// saying why there is none.
+void present(const Plan& plan, const Finished& finished, const Request& request,
+             Creation& creation) {
+  if (finished.outcome.ending == Ending::drawn) {
+    const auto cells = std::make_shared<MapSlot>();
+    show_fitted_picture(plan.display, finished.picture, cells);
+    return map_cells(plan, creation.hand_over_lock(), cells);
+  }
   Failure message = words_for(finished.outcome).message;
   if (finished.outcome.ending == Ending::refused) message.extra = ways_out(plan, request);
   show_failure_window(message);
@@ -328,7 +336,7 @@ std::optional<Request> create(const Request& request) {
   // R may have finished just as the main window was closed: the new
   // pictures stay, and no window opens.
   if (creation.closing()) return close_every_window(), std::nullopt;
-  present(plan, finished, request);
+  present(plan, finished, request, creation);
   return std::nullopt;
 }
 

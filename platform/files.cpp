@@ -83,7 +83,24 @@ bool is_lock_name(const std::string& name) {
          ends_with(name, lock_suffix);
 }
 
-int write_whole_file(const std::string& path, const std::string& text) {
+namespace {
+
+// A rename that fails (EEXIST) where something stands at `to`.
+int rename_new(const std::string& from, const std::string& to) {
+#if defined(__linux__)
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+  // Elsewhere (or on a filesystem without it), a link: made only where
+  // nothing stands.
+  if (link(from.c_str(), to.c_str()) != 0) return errno;
+  unlink(from.c_str());
+  return 0;
+}
+
+}  // namespace
+
+int write_whole_file(const std::string& path, const std::string& text, bool replace) {
   std::string partial = hidden_beside(path, ".partial-XXXXXX");
   // A name of its own, created anew (O_EXCL): no one else's file, link or
   // folder can be at it.
@@ -94,7 +111,9 @@ int write_whole_file(const std::string& path, const std::string& text) {
   int err = fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
   if (err == 0 && !write_all(fd, text)) err = errno != 0 ? errno : EIO;
   if (close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && std::rename(partial.c_str(), path.c_str()) != 0) err = errno;
+  if (err == 0)
+    err = replace ? (std::rename(partial.c_str(), path.c_str()) == 0 ? 0 : errno)
+                  : rename_new(partial, path);
   if (err != 0) unlink(partial.c_str());
   return err;
 }

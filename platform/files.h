@@ -23,9 +23,10 @@ size_t longest_name_beside(const std::string& path);
 // Writes `text` to `path`: first to a hidden name beside it, made anew for
 // this write (so that neither a second writer nor anything left at a name
 // stands in its way, and no link is followed), then renamed over `path`,
-// so that no one ever sees half of it. 0, or the errno of the step that
+// so that no one ever sees half of it; with `replace` false, never over
+// a file that stands at `path` (EEXIST). 0, or the errno of the step that
 // failed, the hidden file then removed.
-int write_whole_file(const std::string& path, const std::string& text);
+int write_whole_file(const std::string& path, const std::string& text, bool replace = true);
 
 // A hidden name beside `path`: "/d/x.txt" and ".partial" give
 // "/d/.x.txt.partial". A name too long for the folder keeps its start and

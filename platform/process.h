@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -57,6 +58,12 @@ class RunSignals {
 // in English (LANGUAGE=en), the language of the program's windows; 0, or
 // the error number.
 int spawn_shell(const std::string& command, int err_fd, const RunSignals& signals, pid_t* pid);
+
+// Starts the program `argv[0]`, found on the search path, with `argv`, in a
+// process group of its own, its standard output on `out_fd` and error on
+// `err_fd`, its standard input empty, messages asked for in English, and
+// none of the program's signal handling; 0, or the error number.
+int spawn_program(const std::vector<std::string>& argv, int out_fd, int err_fd, pid_t* pid);
 
 // Whether a process of `group` has the file `dev`/`ino` open now (so that
 // whoever wrote it may let it go); false where the platform cannot tell.

@@ -27,8 +27,10 @@ bool next_line(const std::string& text, size_t* start, std::string* line) {
   return true;
 }
 
-bool split_fields(const std::string& line, std::vector<std::string>& fields, size_t* comment) {
+bool split_fields(const std::string& line, std::vector<std::string>& fields, size_t* comment,
+                  std::vector<std::string>* raw) {
   fields.clear();
+  if (raw != nullptr) raw->clear();
   if (comment != nullptr) *comment = std::string::npos;
   const size_t n = line.size();
   for (size_t i = 0;;) {
@@ -36,6 +38,7 @@ bool split_fields(const std::string& line, std::vector<std::string>& fields, siz
     if (i < n && line[i] == '#' && comment != nullptr) *comment = i;
     if (i == n || line[i] == '#') return true;
     std::string field;
+    const size_t from = i;
     if (line[i] == '"' || line[i] == '\'') {
       const char quote = line[i++];
       for (;; ++i) {
@@ -50,18 +53,19 @@ bool split_fields(const std::string& line, std::vector<std::string>& fields, siz
         }
       }
     } else {
-      const size_t from = i;
       while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '#') ++i;
       field.assign(line, from, i - from);
     }
     fields.push_back(field);
+    if (raw != nullptr) raw->push_back(line.substr(from, i - from));
   }
 }
 
 int split_across_lines(const std::string& text, size_t* start, std::string* line,
-                       std::vector<std::string>& fields, size_t* comment) {
+                       std::vector<std::string>& fields, size_t* comment,
+                       std::vector<std::string>* raw) {
   int joined = 0;
-  for (std::string more; !split_fields(*line, fields, comment); ++joined) {
+  for (std::string more; !split_fields(*line, fields, comment, raw); ++joined) {
     if (!next_line(text, start, &more)) return -1;
     *line += "\n" + more;
   }

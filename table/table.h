@@ -32,16 +32,18 @@ bool next_line(const std::string& text, size_t* start, std::string* line);
 // quoted fields end at their closing quote (a backslash escapes inside), a
 // quote inside an unquoted field is an ordinary character, and # outside
 // quotes ends the line (`comment`, if given, gets where: npos for none).
-// False when a quote is still open at the line's end.
+// False when a quote is still open at the line's end. `raw`, if given,
+// gets each field as the line writes it, quotes and all.
 bool split_fields(const std::string& line, std::vector<std::string>& fields,
-                  size_t* comment = nullptr);
+                  size_t* comment = nullptr, std::vector<std::string>* raw = nullptr);
 
 // split_fields on `*line`; while a quote is still open at its end, the next
 // line of `text` (from `*start`) joins it after a line break, as R reads a
 // header across the line breaks inside its quotes. The number of lines
 // joined, or -1 when the quote never closes.
 int split_across_lines(const std::string& text, size_t* start, std::string* line,
-                       std::vector<std::string>& fields, size_t* comment = nullptr);
+                       std::vector<std::string>& fields, size_t* comment = nullptr,
+                       std::vector<std::string>* raw = nullptr);
 
 // The locale whose character classes R takes from the environment (C when
 // it names none, or one that is not there); not the program's own, which

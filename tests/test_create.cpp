@@ -4,8 +4,14 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
 #include "create/create.h"
 #include "harness/gui.h"
+#include "render/cell_map.h"
+#include "table/cells.h"
 
 namespace {
 
@@ -143,6 +149,158 @@ TEST_F(Create, AStandardErrorNobodyReadsDoesNotEndTheProgram) {
   EXPECT_TRUE(gui::is_message(gui::create_from(main, "short.txt")));
   EXPECT_EQ(kill(pid, 0), 0) << "the program ended";
   kill(pid, SIGTERM);
+}
+
+// A table that OCR reads well: genes and organs by name, two decimals.
+std::string named_table() {
+  // Letters alone: OCR takes a 1 for an I.
+  const char* genes[] = {"PTEN", "MYC", "EGFR", "KRAS", "BRAF", "NRAS", "HRAS",
+                         "ALK",  "MET", "KIT",  "RET",  "VHL",  "APC",  "ATM",
+                         "FOS",  "JUN", "ABL",  "SRC",  "FLT",  "IDH"};
+  const char* organs[] = {"Liver", "Kidney", "Heart", "Brain", "Lung", "Spleen"};
+  std::string t = "gene";
+  for (const char* o : organs) t += std::string("\t") + o;
+  t += "\n";
+  for (int r = 0; r < 20; ++r) {
+    t += genes[r];
+    for (int c = 0; c < 6; ++c) {
+      char v[16];
+      std::snprintf(v, sizeof v, "\t%.2f",
+                    5 + ((r * 7 + c * 3) % 11) + (r % 2 ? 3.0 : 0) + c * 0.13);
+      t += v;
+    }
+    t += "\n";
+  }
+  return t;
+}
+
+// The cells of a heat map made by Create, in the real program: the
+// pointer resting on a cell names it (gene, sample and value as the file
+// writes them, and for a Simple Heatmap the scaled value), at the fitted
+// view and at natural size; the table of the drawn order beside the
+// pictures is R's order with the file's values; and Ctrl+F finds a gene.
+TEST_F(Create, ThePointerNamesTheCellAndFindFindsTheGene) {
+  const std::string text = named_table();
+  gui::write_text(dir.path() / "organs.txt", text);
+  // R's own order and panel, judged apart from the program.
+  gui::write_text(dir.path() / "judge.R",
+                  "suppressPackageStartupMessages(library(gplots))\n" +
+                      std::string(gui::r_judge_of_drawing) +
+                      "sink('c.out'); judge('organs.txt', TRUE); sink()\n" +
+                      "sink('s.out'); judge('organs.txt', FALSE); sink()\n");
+  ASSERT_EQ(
+      gui::sh("cd " + gui::quote(dir.path().string()) + " && Rscript judge.R 2>&1 >/dev/null"), "");
+  const TableCells cells(std::make_shared<const std::string>(text));
+  start();
+  for (const bool clustered : {true, false}) {
+    SCOPED_TRACE(clustered ? "clustered" : "simple");
+    DrawnOrder r;
+    ASSERT_TRUE(
+        parse_drawn_order(gui::read_text(dir.path() / (clustered ? "c.out" : "s.out")), &r));
+    if (!clustered) gui::click(main, 325, 257);  // Simple Heatmap
+    const gui::Window viewer = create_from("organs.txt");
+    const std::string order = dir.path().string() + "/organs.txt.order.txt";
+    const std::string written = "table " + order + " holds the rows and columns";
+    ASSERT_TRUE(gui::eventually(
+        [&] {
+          const std::string err = program->err();
+          return err.find(written, clustered ? 0 : err.find(written) + 1) != std::string::npos;
+        },
+        seconds(30)))
+        << program->err();
+    EXPECT_EQ(gui::read_text(order), drawn_order_table(cells, r.rows, r.columns));
+
+    // A cell's centre, in window points of the view shown now.
+    const double cw = (r.right - r.left) / 6, rh = (r.bottom - r.top) / 20;
+    const auto reads = [&](int wx, int wy, int down, int across) {
+      gui::sh("xdotool mousemove --window " + viewer.id + " " + std::to_string(wx + 3) + " " +
+              std::to_string(wy + 3) + " mousemove --window " + viewer.id + " " +
+              std::to_string(wx) + " " + std::to_string(wy) + " sleep 0.6");
+      const std::string said = gui::ocr_box(viewer, 255, 255, 225);
+      const int row = r.rows[static_cast<size_t>(down)],
+                col = r.columns[static_cast<size_t>(across)];
+      for (const std::string& word :
+           {cells.row_name(row), cells.column_name(col), cells.cell(row, col)})
+        EXPECT_NE(said.find(word), std::string::npos) << word << " not in: " << said;
+      if (!clustered) {
+        EXPECT_NE(said.find("scaled"), std::string::npos) << said;
+      }
+    };
+    const double fitted = 1000.0 / 4724;
+    const auto fitted_point = [&](int down, int across, int* wx, int* wy) {
+      *wx = 10 + static_cast<int>((r.left + (across + 0.5) * cw) * fitted);
+      *wy = 10 + static_cast<int>((r.top + (down + 0.5) * rh) * fitted);
+    };
+    const int places[][2] = {{0, 0}, {19, 5}, {7, 2}, {12, 4}, {3, 1}};
+    for (const auto& p : places) {
+      int wx, wy;
+      fitted_point(p[0], p[1], &wx, &wy);
+      reads(wx, wy, p[0], p[1]);
+    }
+    // At natural size about the middle cell, a picture pixel a screen
+    // pixel: the five cells nearest it whose centres the window shows.
+    int ax, ay;
+    fitted_point(10, 3, &ax, &ay);
+    const double px = (ax - 10 + 0.5) / fitted, py = (ay - 10 + 0.5) / fitted;
+    gui::key_at(viewer, ax, ay, "1");
+    std::vector<std::array<int, 4>> shown;  // distance, down, across, and nothing else
+    for (int down = 0; down < 20; ++down)
+      for (int across = 0; across < 6; ++across) {
+        const int wx = ax + static_cast<int>(r.left + (across + 0.5) * cw - px);
+        const int wy = ay + static_cast<int>(r.top + (down + 0.5) * rh - py);
+        if (wx > 20 && wx < 960 && wy > 20 && wy < 900)
+          shown.push_back({std::abs(wx - ax) + std::abs(wy - ay), down, across, 0});
+      }
+    std::sort(shown.begin(), shown.end());
+    ASSERT_GE(shown.size(), 3u);
+    for (size_t k = 0; k < std::min<size_t>(5, shown.size()); ++k) {
+      const int down = shown[k][1], across = shown[k][2];
+      reads(ax + static_cast<int>(r.left + (across + 0.5) * cw - px),
+            ay + static_cast<int>(r.top + (down + 0.5) * rh - py), down, across);
+    }
+    // Find: the gene's row at the middle of the view, above the find bar.
+    gui::key_at(viewer, 500, 300, "0 ctrl+f");
+    gui::type(viewer, "egfr");
+    gui::key(viewer, "Return");
+    const int egfr_place =
+        static_cast<int>(std::find(r.rows.begin(), r.rows.end(), 2) - r.rows.begin());
+    gui::sh("xdotool mousemove --window " + viewer.id + " 500 476 mousemove --window " + viewer.id +
+            " 505 480 sleep 0.6");
+    const std::string said = gui::ocr_box(viewer, 255, 255, 225);
+    EXPECT_NE(said.find("EGFR"), std::string::npos)
+        << said << " (EGFR is row " << egfr_place << ")";
+    gui::key(viewer, "Escape Escape");  // the find bar, then the viewer
+    EXPECT_TRUE(gui::eventually(
+        [&] { return gui::wait_windows_of_size(1000, 1000, 1, seconds(0)).empty(); }, seconds(5)));
+    if (!clustered) gui::click(main, 325, 277);  // Advanced Heatmap again
+  }
+}
+
+// Where R cannot tell the map (here an R that fails on any script but
+// temp.R), the picture shows all the same, and the pointer names nothing
+// rather than a wrong cell.
+TEST_F(Create, APictureWithoutItsMapNamesNoCell) {
+  gui::write_text(dir.path() / "organs.txt", named_table());
+  const std::string real = gui::sh("command -v Rscript | tr -d '\\n'");
+  gui::fs::create_directories(dir.path() / "bin");
+  gui::write_text(
+      dir.path() / "bin/Rscript",
+      "#!/bin/sh\n[ \"$1\" = -e ] && { echo 'Error: no map here' >&2; exit 1; }\nexec " + real +
+          " \"$@\"\n");
+  gui::fs::permissions(dir.path() / "bin/Rscript", gui::fs::perms(0755));
+  launch.env["PATH"] = (dir.path() / "bin").string() + ":" + std::getenv("PATH");
+  start();
+  const gui::Window viewer = create_from("organs.txt");
+  ASSERT_EQ(viewer.w, 1000);
+  ASSERT_TRUE(program->wait_err(
+      "cannot map the cells of " + (dir.path() / "organs.txt").string() + ": Error: no map here",
+      seconds(20)))
+      << program->err();
+  const std::vector<unsigned char> before = gui::window_pixels(viewer);
+  gui::sh("xdotool mousemove --window " + viewer.id + " 500 500 mousemove --window " + viewer.id +
+          " 503 503 sleep 0.8");
+  EXPECT_TRUE(gui::window_pixels(viewer) == before) << "a box came";
+  EXPECT_FALSE(gui::fs::exists(dir.path() / "organs.txt.order.txt"));
 }
 
 }  // namespace

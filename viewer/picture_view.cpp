@@ -4,12 +4,15 @@
 #include "viewer/picture_view.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Group.H>
 #include <FL/Fl_Image.H>
+#include <FL/Fl_Input.H>
 #include <FL/Fl_Shared_Image.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -37,6 +40,7 @@ PictureView::PictureView(int x, int y, int w, int h, const std::string& path, Fl
 }
 
 PictureView::~PictureView() {
+  Fl::remove_timeout(show_tip, this);
   // The fitted picture is the cache's (released), or this view's own.
   if (auto* shared = dynamic_cast<Fl_Shared_Image*>(image()))
     shared->release();
@@ -48,7 +52,9 @@ PictureView::~PictureView() {
 ViewArea PictureView::area() const {
   const Fl_Window* win = window();
   const int vis_w = win ? std::min(w(), win->w() - x()) : w();
-  const int vis_h = win ? std::min(h(), win->h() - y()) : h();
+  // The open find bar covers the window's foot.
+  const int bottom = finding() ? find_bar_->y() : win ? win->h() : y() + h();
+  const int vis_h = std::min(h(), bottom - y());
   return {iw_, ih_, image()->w(), image()->h(), w(), h(), vis_w, vis_h};
 }
 
@@ -131,6 +137,8 @@ bool PictureView::hold(const Zoom& z) {
 }
 
 void PictureView::show_zoom(const Zoom& z) {
+  marked_ = -1;  // the outline of a row found goes as the view moves
+  hide_tip();
   if (z.fitted) {
     level_ = Pixels();
     level_eighths_ = 0;
@@ -159,12 +167,106 @@ void PictureView::pan_by(int dx, int dy) {
   if (moved.x == zoom_.x && moved.y == zoom_.y) return;
   if (!hold(moved)) return;
   zoom_ = moved;
+  marked_ = -1;
+  hide_tip();
   redraw();
+}
+
+bool PictureView::cell_under(int wx, int wy, int* down, int* across) const {
+  const CellMap* m = map();
+  if (m == nullptr || !Fl::event_inside(x(), y(), area().vis_w, area().vis_h)) return false;
+  double px, py;
+  point_under(area(), zoom_, wx - x(), wy - y(), &px, &py);
+  return cell_at(*m, px, py, down, across);
+}
+
+// The box follows the pointer once shown; else it comes once the pointer
+// has rested on a cell for a moment.
+void PictureView::pointer_at(int wx, int wy) {
+  pointer_x_ = wx;
+  pointer_y_ = wy;
+  int down, across;
+  if (!cell_under(wx, wy, &down, &across)) return hide_tip();
+  if (tip_shown_) return show_tip(this);
+  Fl::remove_timeout(show_tip, this);
+  Fl::add_timeout(0.3, show_tip, this);
+}
+
+void PictureView::show_tip(void* data) {
+  auto* v = static_cast<PictureView*>(data);
+  int down, across;
+  if (!v->cell_under(v->pointer_x_, v->pointer_y_, &down, &across)) return v->hide_tip();
+  const CellMap& m = *v->map();
+  v->tip_ = m.label(m.rows[static_cast<size_t>(down)], m.columns[static_cast<size_t>(across)]);
+  v->tip_shown_ = true;
+  v->redraw();
+}
+
+void PictureView::hide_tip() {
+  Fl::remove_timeout(show_tip, this);
+  if (!tip_shown_) return;
+  tip_shown_ = false;
+  redraw();
+}
+
+void PictureView::set_find(Fl_Group* bar, Fl_Input* field, Fl_Box* says) {
+  find_bar_ = bar;
+  find_field_ = field;
+  find_says_ = says;
+}
+
+bool PictureView::finding() const { return find_bar_ != nullptr && find_bar_->visible(); }
+
+void PictureView::open_find() {
+  if (find_bar_ == nullptr || map() == nullptr) return;
+  find_bar_->show();
+  find_field_->take_focus();
+  window()->redraw();
+}
+
+void PictureView::close_find() {
+  if (!finding()) return;
+  find_bar_->hide();
+  take_focus();
+  window()->redraw();
+}
+
+bool PictureView::find(const std::string& text) {
+  const CellMap* m = map();
+  const int place = m != nullptr ? find_row(*m, text) : -1;
+  if (place < 0) {
+    find_says_->copy_label(("No row's name begins with \"" + text + "\"").c_str());
+    window()->redraw();
+    return false;
+  }
+  find_says_->copy_label("");
+  // The smallest step that shows the row 12 pixels high; past the last,
+  // as many screen pixels a picture pixel as it takes.
+  const ViewArea a = area();
+  const double needed = 12 / row_height(*m);
+  double scale = std::ceil(needed);
+  for (double step : zoom_steps(a))
+    if (step >= needed) {
+      scale = step;
+      break;
+    }
+  if (!zoom_.fitted) scale = std::max(scale, zoom_.scale);
+  const double middle = row_top(*m, place) + row_height(*m) / 2;
+  show_zoom(centred_on(a, scale, (m->left + m->right) / 2, middle));
+  marked_ = place;
+  redraw();
+  return true;
 }
 
 void PictureView::draw() {
   if (zoom_.fitted) {
+    // Never under the find bar, which the window draws.
+    const ViewArea a = area();
+    fl_push_clip(x(), y(), a.vis_w, a.vis_h);
     Fl_Box::draw();
+    draw_mark();
+    draw_tip();
+    fl_pop_clip();
     return;
   }
   // Only the part inside the window is drawn, and of the picture only
@@ -196,10 +298,50 @@ void PictureView::draw() {
       fl_draw_image(big.data(), px + i0 * m, py + j0 * m, w, h, d);
     }
   }
+  draw_mark();
+  draw_tip();
   fl_pop_clip();
 }
 
+// The row a find came to, outlined across the heat map.
+void PictureView::draw_mark() {
+  const CellMap* m = map();
+  if (m == nullptr || marked_ < 0) return;
+  const ViewArea a = area();
+  double x0, y0, x1, y1;
+  box_point(a, zoom_, m->left, row_top(*m, marked_), &x0, &y0);
+  box_point(a, zoom_, m->right, row_top(*m, marked_) + row_height(*m), &x1, &y1);
+  const int l = x() + static_cast<int>(std::floor(x0)) - 2,
+            t = y() + static_cast<int>(std::floor(y0)) - 2;
+  const int r = x() + static_cast<int>(std::ceil(x1)) + 2,
+            b = y() + static_cast<int>(std::ceil(y1)) + 2;
+  fl_color(FL_BLACK);
+  fl_rect(l, t, r - l, b - t);
+  fl_color(FL_WHITE);
+  fl_rect(l + 1, t + 1, r - l - 2, b - t - 2);
+}
+
+// The box naming the cell under the pointer, beside it and within the view.
+void PictureView::draw_tip() {
+  if (!tip_shown_ || tip_.empty()) return;
+  fl_font(FL_HELVETICA, 14);
+  const int w = static_cast<int>(fl_width(tip_.c_str())) + 12, h = fl_height() + 8;
+  const ViewArea a = area();
+  int tx = pointer_x_ + 16, ty = pointer_y_ + 16;
+  if (tx + w > x() + a.vis_w) tx = pointer_x_ - 8 - w;
+  if (ty + h > y() + a.vis_h) ty = pointer_y_ - 8 - h;
+  fl_color(fl_rgb_color(255, 255, 225));
+  fl_rectf(tx, ty, w, h);
+  fl_color(FL_BLACK);
+  fl_rect(tx, ty, w, h);
+  fl_draw(tip_.c_str(), tx + 6, ty + 4 + fl_height() - fl_descent());
+}
+
 bool PictureView::handle_key() {
+  if ((Fl::event_state() & FL_CTRL) && (Fl::event_key() == 'f' || Fl::event_key() == 'F')) {
+    open_find();
+    return true;
+  }
   const Fl_Window* win = window();
   const int cx = win->w() / 2, cy = win->h() / 2;
   // The pointer's place, or the window's centre when it is elsewhere.
@@ -242,8 +384,12 @@ int PictureView::handle(int event) {
   if (!plain_pixels(image())) return Fl_Box::handle(event);
   switch (event) {
     case FL_ENTER:
-    case FL_LEAVE:
     case FL_MOVE:
+      pointer_at(Fl::event_x(), Fl::event_y());
+      return 1;
+    case FL_LEAVE:
+      hide_tip();
+      return 1;
     case FL_FOCUS:
     case FL_UNFOCUS:
       return 1;

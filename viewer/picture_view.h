@@ -5,14 +5,18 @@
 
 #include <FL/Fl_Box.H>
 
+#include <memory>
 #include <string>
 
 #include "platform/files.h"
 #include "platform/problem.h"
+#include "viewer/cell_finder.h"
 #include "viewer/jpeg.h"
 #include "viewer/zoom.h"
 
 class Fl_Image;
+class Fl_Group;
+class Fl_Input;
 
 class PictureView : public Fl_Box {
  public:
@@ -29,6 +33,20 @@ class PictureView : public Fl_Box {
   void fit();
   void pan_by(int dx, int dy);
   const Zoom& zoom() const { return zoom_; }
+
+  // A heat map's cells, from the moment the slot holds them: the pointer
+  // resting on one names it in a box beside it.
+  void set_map_slot(std::shared_ptr<MapSlot> slot) { slot_ = std::move(slot); }
+  // The find bar the window holds along its foot, its field, and the word
+  // beside it; the picture is not drawn under the bar while it is open.
+  void set_find(Fl_Group* bar, Fl_Input* field, Fl_Box* says);
+  bool finding() const;
+  void open_find();
+  void close_find();
+  // Centres the view on the row `text` names (see find_row), zoomed so that
+  // it is at least 12 screen pixels high, and outlines it until the view
+  // moves; false, said beside the field, when no row has such a name.
+  bool find(const std::string& text);
 
  protected:
   void draw() override;
@@ -47,6 +65,14 @@ class PictureView : public Fl_Box {
   bool decode(int eighths, const Span& want);
   DataProblem decode_part(int eighths, int* x, int y, int* w, int h, Pixels* out) const;
   bool handle_key();
+  const CellMap* map() const { return slot_ && slot_->map ? &*slot_->map : nullptr; }
+  // The cell under window point (wx, wy), by its places; false for none.
+  bool cell_under(int wx, int wy, int* down, int* across) const;
+  void pointer_at(int wx, int wy);
+  void hide_tip();
+  static void show_tip(void* view);
+  void draw_tip();
+  void draw_mark();
 
   std::string path_;
   platform::FileStamp stamp_;  // the file as it was when shown
@@ -60,4 +86,14 @@ class PictureView : public Fl_Box {
   int held_x_ = 0, held_y_ = 0;
   Pixels level_;
   int drag_x_ = 0, drag_y_ = 0;
+  // The cells, the box that names one (shown once the pointer rests), the
+  // row a find outlines, and the find field.
+  std::shared_ptr<MapSlot> slot_;
+  int pointer_x_ = 0, pointer_y_ = 0;
+  bool tip_shown_ = false;
+  std::string tip_;
+  int marked_ = -1;
+  Fl_Group* find_bar_ = nullptr;
+  Fl_Input* find_field_ = nullptr;
+  Fl_Box* find_says_ = nullptr;
 };

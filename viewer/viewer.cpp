@@ -4,6 +4,8 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Input.H>
 
 #include <cstdio>
 
@@ -29,14 +31,46 @@ void show_image_window(const std::string& path) {
   show_fitted_picture(path, picture);
 }
 
-void show_fitted_picture(const std::string& path, const FittedPicture& picture) {
+namespace {
+
+// Escape closes the find field first, then, as any window's, the viewer.
+void viewer_callback(Fl_Widget* w, void* view) {
+  auto* v = static_cast<PictureView*>(view);
+  if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape && v->finding())
+    return v->close_find();
+  w->hide();
+}
+
+void find_callback(Fl_Widget* w, void* view) {
+  static_cast<PictureView*>(view)->find(static_cast<Fl_Input*>(w)->value());
+}
+
+}  // namespace
+
+void show_fitted_picture(const std::string& path, const FittedPicture& picture,
+                         std::shared_ptr<MapSlot> cells) {
   // The box reaches 10 pixels past the window's right and bottom edges.
   // Closed, it goes with its picture and all it decoded.
   Fl_Double_Window* window = new ClosingWindow(1000, 1000);
   PictureView* view = new PictureView(10, 10, viewer_box, viewer_box, path, picture.image,
                                       picture.natural_w, picture.natural_h);
+  view->set_map_slot(std::move(cells));
+  // The find bar, along the window's foot while it is open.
+  Fl_Group* bar = new Fl_Group(0, find_bar_top, 1000, 1000 - find_bar_top);
+  bar->box(FL_FLAT_BOX);
+  (new PlainText(15, find_bar_top + 13, 80, 24, "Find gene"))
+      ->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+  Fl_Input* field = new Fl_Input(100, find_bar_top + 11, 240, 28);
+  field->when(FL_WHEN_ENTER_KEY_ALWAYS);
+  field->callback(find_callback, view);
+  PlainText* says = new PlainText(355, find_bar_top + 13, 630, 24, "");
+  says->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+  bar->end();
+  bar->hide();
+  view->set_find(bar, field, says);
   view->redraw();
   window->end();
+  window->callback(viewer_callback, view);
   window->show();
   view->take_focus();  // the keys zoom and pan from the start
 }

@@ -2,8 +2,10 @@
 // 1000 by 1000 area when it is larger, or says which file could not be shown.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "viewer/cell_finder.h"
 #include "viewer/picture.h"
 
 // The viewer: opens one more viewer window on the picture at `path`, which
@@ -16,8 +18,11 @@ void show_image_window(const std::string& path);
 void tell_picture_problem(const std::string& path, const DataProblem& problem);
 
 // Opens a viewer window on `picture`, already loaded from `path` (see
-// load_fitted_picture) and readable.
-void show_fitted_picture(const std::string& path, const FittedPicture& picture);
+// load_fitted_picture) and readable; `cells`, when given, is where its heat
+// map's cells will be told (Ctrl+F then finds a row by its name).
+void show_fitted_picture(const std::string& path, const FittedPicture& picture,
+                         std::shared_ptr<MapSlot> cells = nullptr);
 
-// The box a viewer fits its picture to.
+// The box a viewer fits its picture to, and where its find bar begins.
 const int viewer_box = 1000;
+const int find_bar_top = 950;

@@ -11,7 +11,13 @@ namespace {
 
 double fitted_scale(const ViewArea& a) { return static_cast<double>(a.fw) / a.iw; }
 
-// The picture point, in natural pixels, under box point (bx, by).
+int clamp_axis(int at, int side, int visible) {
+  if (side <= visible) return (visible - side) / 2;
+  return std::min(0, std::max(visible - side, at));
+}
+
+}  // namespace
+
 void point_under(const ViewArea& a, const Zoom& z, int bx, int by, double* px, double* py) {
   if (z.fitted) {
     *px = (bx - (a.box_w - a.fw) / 2 + 0.5) * a.iw / a.fw;
@@ -22,12 +28,24 @@ void point_under(const ViewArea& a, const Zoom& z, int bx, int by, double* px, d
   }
 }
 
-int clamp_axis(int at, int side, int visible) {
-  if (side <= visible) return (visible - side) / 2;
-  return std::min(0, std::max(visible - side, at));
+void box_point(const ViewArea& a, const Zoom& z, double px, double py, double* bx, double* by) {
+  if (z.fitted) {
+    *bx = (a.box_w - a.fw) / 2 + px * a.fw / a.iw;
+    *by = (a.box_h - a.fh) / 2 + py * a.fh / a.ih;
+  } else {
+    *bx = z.x + px * zoomed_side(a.iw, z.scale) / a.iw;
+    *by = z.y + py * zoomed_side(a.ih, z.scale) / a.ih;
+  }
 }
 
-}  // namespace
+Zoom centred_on(const ViewArea& a, double scale, double px, double py) {
+  Zoom to;
+  to.fitted = false;
+  to.scale = scale;
+  to.x = static_cast<int>(std::lround(a.vis_w / 2.0 - px * zoomed_side(a.iw, scale) / a.iw));
+  to.y = static_cast<int>(std::lround(a.vis_h / 2.0 - py * zoomed_side(a.ih, scale) / a.ih));
+  return clamp(a, to);
+}
 
 std::vector<double> zoom_steps(const ViewArea& a) {
   std::vector<double> steps;

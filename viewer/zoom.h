@@ -22,6 +22,15 @@ struct Zoom {
   int x = 0, y = 0;
 };
 
+// The picture point, in natural pixels, under box point (bx, by) (a
+// pixel's centre at .5), and the box point over a picture point.
+void point_under(const ViewArea& a, const Zoom& z, int bx, int by, double* px, double* py);
+void box_point(const ViewArea& a, const Zoom& z, double px, double py, double* bx, double* by);
+
+// A zoom at `scale` with the picture point (px, py) at the middle of the
+// visible part of the box, within the limits of a pan.
+Zoom centred_on(const ViewArea& a, double scale, double px, double py);
+
 // The scales beyond the fitted one, smallest first: 1/8, 1/4 and 1/2 (the
 // scales a JPEG decodes at directly), 1, 2 and 4.
 std::vector<double> zoom_steps(const ViewArea& a);

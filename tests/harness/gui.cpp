@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -267,6 +268,31 @@ std::string ocr(const Window& win) {
   // Enlarged, the small fixed-width text reads reliably.
   run("/usr/bin/convert " + quote(shot.string()) + " -resize 200% " + quote(shot.string()));
   return sh("tesseract " + quote(shot.string()) + " - 2>/dev/null");
+}
+
+std::string ocr_line(const Window& win, int x, int y, int w, int h) {
+  TempDir dir;
+  const fs::path shot = dir.path() / "shot.png";
+  screenshot(win, shot);
+  const std::string crop = std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) +
+                           "+" + std::to_string(y);
+  run("/usr/bin/convert " + quote(shot.string()) + " -crop " + crop + " +repage -resize 300% " +
+      quote(shot.string()));
+  return sh("tesseract " + quote(shot.string()) + " - --psm 7 2>/dev/null");
+}
+
+std::string ocr_box(const Window& win, int r, int g, int b) {
+  const std::vector<unsigned char> px = window_pixels(win);
+  if (px.size() < static_cast<size_t>(win.w) * win.h * 3) return {};
+  int x0 = win.w, y0 = win.h, x1 = -1, y1 = -1;
+  for (int y = 0; y < win.h; ++y)
+    for (int x = 0; x < win.w; ++x) {
+      const unsigned char* p = &px[(static_cast<size_t>(y) * win.w + x) * 3];
+      if (p[0] == r && p[1] == g && p[2] == b)
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+  if (x1 < 0) return {};
+  return ocr_line(win, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
 }
 
 bool find_word(const Window& win, const std::string& word, int* x, int* y) {

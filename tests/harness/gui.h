@@ -71,8 +71,13 @@ std::vector<Window> wait_windows_of_size(int w, int h, size_t count, seconds lim
 // and waiting for `count` of them.
 bool is_message(const Window& win);
 std::vector<Window> wait_messages(size_t count, seconds limit = seconds(20));
-// The text of the window, read back from its pixels by OCR.
+// The text of the window, read back from its pixels by OCR; and of one
+// line of it, the w by h part at (x, y) in the window.
 std::string ocr(const Window& win);
+std::string ocr_line(const Window& win, int x, int y, int w, int h);
+// The text of the box of colour (r, g, b) the window shows (a tooltip's,
+// say), read by OCR; empty when it shows none.
+std::string ocr_box(const Window& win, int r, int g, int b);
 
 // Where OCR reads `word` in the window: the centre of its first
 // occurrence, in window coordinates; false when it is not read there.

@@ -1,0 +1,47 @@
+// A table's cells as its data file writes them, found again in the text
+// the check read: the header's names and each data row's, and the row's
+// numbers as a Simple Heatmap scales them to colour.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TableCells {
+ public:
+  // `text` is a table the check let through.
+  explicit TableCells(std::shared_ptr<const std::string> text);
+
+  size_t rows() const { return starts_.size(); }
+  size_t columns() const { return header_.empty() ? 0 : header_.size() - 1; }
+
+  // As R reads them (quotes taken off): the row's name, the name of the
+  // sample column `col` (from 0), and the cell's text.
+  std::string row_name(size_t row) const;
+  std::string column_name(size_t col) const;
+  std::string cell(size_t row, size_t col) const;
+
+  // The cell as a Simple Heatmap's colour shows it: the row less its mean,
+  // over its standard deviation, missing values left out (R's heatmap
+  // with scale = "row"); NaN where the row has no spread.
+  double scaled(size_t row, size_t col) const;
+
+  // The header's fields and a row's (its name first) as the file writes
+  // them, quotes and all, for a table R reads the same.
+  const std::vector<std::string>& raw_header() const { return raw_header_; }
+  std::vector<std::string> raw_row(size_t row) const;
+
+ private:
+  std::vector<std::string> fields_of(size_t row, std::vector<std::string>* raw = nullptr) const;
+
+  std::shared_ptr<const std::string> text_;
+  std::vector<std::string> header_, raw_header_;
+  std::vector<size_t> starts_;  // where each data row's line begins
+};
+
+// The table of `cells` in the order a heat map draws it: `rows` from the
+// top down and `columns` from the left, each field as the file writes it,
+// tab-separated, under the header with its row-name column's name.
+std::string drawn_order_table(const TableCells& cells, const std::vector<int>& rows,
+                              const std::vector<int>& columns);
