@@ -250,8 +250,14 @@ std::string r_error_hint(const std::string& err) {
   }
   if (has("NA/NaN/Inf in foreign function call"))
     return "Two rows (or two columns) share no measured value, a row or column has no usable "
-           "numbers, or a value is infinite, which clustering cannot use: remove one, or choose "
-           "Simple Heatmap.";
+           "numbers, a value is infinite, or values are so large (about 1e154 or more) that the "
+           "distances between rows overflow, which clustering cannot use: remove such rows, "
+           "divide every value by a power of ten, or choose Simple Heatmap.";
+  // The colour key's breaks fell on one number.
+  if (has("invalid '(to - from)/by'"))
+    return "The numbers are too close together for the colour key to tell apart (they differ "
+           "only in their last digits): subtract a common value, such as their mean, from every "
+           "number, or check that this is the table you meant.";
   if (has("no locations are finite"))
     return "All values are equal or missing: there is nothing to tell apart by colour.";
   // A picture device short of memory says so, then that it cannot start.

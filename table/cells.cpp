@@ -4,12 +4,13 @@
 
 #include <cmath>
 
+#include "table/drawing.h"
 #include "table/table.h"
 
 TableCells::TableCells(std::shared_ptr<const std::string> text) : text_(std::move(text)) {
   std::vector<std::string> fields;
   // Lines as the check reads them: comments and blank lines are no rows,
-  // and the header may run across the line breaks in its quotes.
+  // and a record may run across the line breaks in its quotes.
   size_t at = 0;
   while (at < text_->size()) {
     const size_t from = at;
@@ -20,7 +21,8 @@ TableCells::TableCells(std::shared_ptr<const std::string> text) : text_(std::mov
       if (!fields.empty()) header_ = fields;
       continue;
     }
-    if (split_fields(line, fields) && !fields.empty()) starts_.push_back(from);
+    if (split_across_lines(*text_, &at, &line, fields) >= 0 && !fields.empty())
+      starts_.push_back(from);
   }
 }
 
@@ -29,7 +31,7 @@ std::vector<std::string> TableCells::fields_of(size_t row, std::vector<std::stri
   std::string line;
   next_line(*text_, &at, &line);
   std::vector<std::string> fields;
-  split_fields(line, fields, nullptr, raw);
+  split_across_lines(*text_, &at, &line, fields, nullptr, raw);
   return fields;
 }
 
@@ -54,17 +56,7 @@ double TableCells::scaled(size_t row, size_t col) const {
     double v;
     values.push_back(numeric_for_r(fields[c], &v) ? v : NAN);
   }
-  double sum = 0;
-  size_t n = 0;
-  for (double v : values)
-    if (!std::isnan(v)) sum += v, ++n;
-  if (n < 2 || col >= values.size()) return NAN;
-  const double mean = sum / n;
-  double squares = 0;
-  for (double v : values)
-    if (!std::isnan(v)) squares += (v - mean) * (v - mean);
-  const double sd = std::sqrt(squares / (n - 1));
-  return (values[col] - mean) / sd;
+  return col < values.size() ? scaled_row(values)[col] : NAN;
 }
 
 std::string drawn_order_table(const TableCells& cells, const std::vector<int>& rows,

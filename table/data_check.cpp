@@ -13,366 +13,11 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "table/drawing.h"
+#include "table/formats.h"
 #include "table/table_file.h"
 
 namespace {
-
-using Fields = std::vector<std::string>;
-
-// The parts a line splits into at `sep` outside quotes.
-size_t parts_at(const std::string& line, const std::string& sep) {
-  size_t parts = 1;
-  char quote = 0;
-  for (size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quote != 0) {
-      if (c == quote) quote = 0;
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (line.compare(i, sep.size(), sep) == 0) {
-      ++parts;
-      i += sep.size() - 1;
-    }
-  }
-  return parts;
-}
-
-// Whether a line reads as fields separated by `sep` rather than by blanks:
-// it splits into more parts at `sep` (outside quotes) than R finds fields.
-bool separated_by(const std::string& line, size_t fields, char sep) {
-  const size_t parts = parts_at(line, std::string(1, sep));
-  return parts > 1 && parts > fields;
-}
-
-// "1,5" and "-0,25e3": a number once its comma is a point.
-bool decimal_comma(std::string cell) {
-  const size_t comma = cell.find(',');
-  if (comma == std::string::npos || cell.find(',', comma + 1) != std::string::npos) return false;
-  cell[comma] = '.';
-  double ignored;
-  return numeric_for_r(cell, &ignored);
-}
-
-struct Unicode {
-  const char* bytes;
-  const char* name;
-};
-
-// Spaces that R, splitting on blanks and tabs, takes for part of a cell.
-const Unicode unicode_spaces[] = {
-    {"\xc2\xa0", "no-break spaces (U+00A0)"},
-    {"\xe2\x80\xaf", "narrow no-break spaces (U+202F)"},
-    {"\xe2\x80\x87", "figure spaces (U+2007)"},
-    {"\xe2\x80\x89", "thin spaces (U+2009)"},
-    {"\xe2\x80\x82", "en spaces (U+2002)"},
-    {"\xe2\x80\x83", "em spaces (U+2003)"},
-    {"\xe3\x80\x80", "ideographic spaces (U+3000)"},
-};
-
-// Signs that typeset numbers write for a minus, which R does not read as one.
-const Unicode unicode_minus[] = {
-    {"\xe2\x88\x92", "the minus sign \xe2\x88\x92 (U+2212)"},
-    {"\xe2\x80\x93", "the en dash \xe2\x80\x93 (U+2013)"},
-    {"\xe2\x80\x94", "the em dash \xe2\x80\x94 (U+2014)"},
-    {"\xe2\x80\x92", "the figure dash \xe2\x80\x92 (U+2012)"},
-    {"\xe2\x80\x90", "the hyphen \xe2\x80\x90 (U+2010)"},
-    {"\xe2\x80\x91", "the non-breaking hyphen \xe2\x80\x91 (U+2011)"},
-    {"\xef\xb9\xa3", "the small hyphen-minus \xef\xb9\xa3 (U+FE63)"},
-    {"\xef\xbc\x8d", "the fullwidth hyphen-minus \xef\xbc\x8d (U+FF0D)"},
-};
-
-// The sign that stands for the minus in a cell that is a number once that
-// sign is a plain "-"; null for any other cell.
-const Unicode* unicode_minus_in(const std::string& cell) {
-  for (const Unicode& u : unicode_minus) {
-    const size_t at = cell.find(u.bytes);
-    if (at == std::string::npos) continue;
-    double ignored;
-    const std::string plain = cell.substr(0, at) + "-" + cell.substr(at + std::strlen(u.bytes));
-    return numeric_for_r(plain, &ignored) ? &u : nullptr;
-  }
-  return nullptr;
-}
-
-// A cell or line as quoted in a message: short, one line, and text that
-// can be shown (a byte that is not UTF-8 as "?").
-std::string shown(const std::string& text) {
-  const size_t total = platform::utf8_count(text);
-  const size_t limit = total > 40 ? 37 : 40;
-  std::string s;
-  size_t chars = 0;
-  for (size_t i = 0; i < text.size() && chars < limit; ++chars) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    const size_t len = platform::utf8_length(c);
-    const std::string one = text.substr(i, len);
-    if (c < ' ') {
-      s += ' ';
-      ++i;
-    } else if (platform::valid_utf8(one)) {
-      s += one;
-      i += len;
-    } else {
-      s += '?';
-      ++i;
-    }
-  }
-  return "'" + s + (total > limit ? "..." : "") + "'";
-}
-
-std::string column_named(size_t col, const Fields& header) {
-  return "column " + std::to_string(col + 1) + " (" + header[col] + ")";
-}
-
-DataProblem utf16_or_binary(const std::string& text) {
-  const std::string fix_text =
-      "save it as \"Text (Tab delimited)\" instead, or convert it: "
-      "iconv -f UTF-16 -t UTF-8 old.txt > new.txt";
-  if (text.compare(0, 2, "\xff\xfe") == 0 || text.compare(0, 2, "\xfe\xff") == 0)
-    return {
-        "is UTF-16 text (it begins with a UTF-16 byte-order mark), as spreadsheets save "
-        "\"Unicode text\"",
-        fix_text};
-  const size_t nul = text.find('\0');
-  if (nul == std::string::npos) return {};
-  // In UTF-16 the letters of plain text alternate with NUL bytes.
-  size_t nuls = 0, odd = 0;
-  const size_t probe = std::min<size_t>(text.size(), 256);
-  for (size_t i = 0; i < probe; ++i)
-    if (text[i] == '\0') ++nuls, odd += i % 2;
-  const std::string line = std::to_string(1 + std::count(text.begin(), text.begin() + nul, '\n'));
-  if (nuls * 3 >= probe && (odd * 10 >= nuls * 9 || odd * 10 <= nuls))
-    return {"is UTF-16 text (NUL bytes between its letters on line " + line +
-                "), as spreadsheets save \"Unicode text\"",
-            fix_text};
-  return {"is not a text table: it holds NUL bytes (line " + line +
-              "), as a spreadsheet's own file does",
-          "save the table from its program as tab-delimited text"};
-}
-
-DataProblem separator_problem(const std::string& line, size_t fields, int number) {
-  const struct {
-    char sep;
-    const char* name;
-  } seps[] = {{';', "semicolon"}, {',', "comma"}};
-  for (const auto& s : seps)
-    if (separated_by(line, fields, s.sep))
-      return {"is " + std::string(s.name) + "-separated (line " + std::to_string(number) + ": " +
-                  shown(line) + ")",
-              "R reads fields separated by blanks or tabs: save the table as tab-delimited "
-              "text, or replace each " +
-                  std::string(s.name) + " by a tab"};
-  return {};
-}
-
-DataProblem field_count_problem(size_t fields, size_t header, int number, bool first_row) {
-  const std::string what =
-      "has " + std::to_string(fields) + (fields == 1 ? " field on line " : " fields on line ") +
-      std::to_string(number) + " but " + std::to_string(header) + " in its header";
-  // R would take the first sample for the row names and drop its column.
-  if (first_row && fields == header + 1)
-    return {what + ": the header has no name for the row-name column",
-            "add one at its start (for instance gene); R's write.table writes such a header "
-            "unless it is given col.names = NA"};
-  if (fields > header)
-    return {what,
-            "every line needs as many fields as the header: quote names that hold "
-            "blanks (\"my gene\"), and remove notes above or below the table"};
-  return {what, "every line needs as many fields as the header: write NA for a missing value"};
-}
-
-std::string shown_number(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", v);
-  return text;
-}
-
-bool looks_like_data(const Fields& fields) {
-  for (size_t col = 1; col < fields.size(); ++col) {
-    double v;
-    if (!numeric_for_r(fields[col], &v) || std::isnan(v)) return false;
-  }
-  return fields.size() > 1;
-}
-
-// Tables that the tools of the trade write for one sample, known by their
-// header: the columns beside the sample's values describe the transcripts.
-struct Quantifier {
-  std::vector<std::string> header;
-  const char* what;
-  const char* fix;
-};
-
-const Quantifier quantifiers[] = {
-    {{"Name", "Length", "EffectiveLength", "TPM", "NumReads"},
-     "is salmon's table of one sample (quant.sf): Length and EffectiveLength describe the "
-     "transcripts, and TPM (column 4) and NumReads (column 5, the read counts) are the sample's "
-     "values",
-     "put one value column of each sample beside the names in one table, for instance for two "
-     "samples' TPM: paste a/quant.sf b/quant.sf | cut -f 1,4,9 > table.txt, then write the "
-     "sample names into its header"},
-    {{"target_id", "length", "eff_length", "est_counts", "tpm"},
-     "is kallisto's table of one sample (abundance.tsv): length and eff_length describe the "
-     "transcripts, and est_counts (column 4, the read counts) and tpm (column 5) are the "
-     "sample's values",
-     "put one value column of each sample beside the names in one table, for instance for two "
-     "samples' TPM: paste a/abundance.tsv b/abundance.tsv | cut -f 1,5,10 > table.txt, then "
-     "write the sample names into its header"},
-    {{"gene_id", "transcript_id(s)", "length", "effective_length", "expected_count", "TPM", "FPKM"},
-     "is RSEM's table of one sample (.genes.results): columns 2 to 4 describe the genes, and "
-     "expected_count (column 5, the read counts), TPM (column 6) and FPKM are the sample's "
-     "values",
-     "put one value column of each sample beside the names in one table, for instance for two "
-     "samples' TPM: paste a.genes.results b.genes.results | cut -f 1,6,13 > table.txt, then "
-     "write the sample names into its header"},
-    {{"transcript_id", "gene_id", "length", "effective_length", "expected_count", "TPM", "FPKM",
-      "IsoPct"},
-     "is RSEM's table of one sample (.isoforms.results): columns 2 to 4 describe the "
-     "transcripts, and expected_count (column 5, the read counts), TPM (column 6), FPKM and "
-     "IsoPct are the sample's values",
-     "put one value column of each sample beside the names in one table, for instance for two "
-     "samples' TPM: paste a.isoforms.results b.isoforms.results | cut -f 1,6,14 > table.txt, "
-     "then write the sample names into its header"},
-};
-
-// What the first line with fields says of the file when it is no table's
-// header: a sparse matrix, an aligner's counts, a quantifier's table.
-DataProblem tool_problem(const std::string& line, const Fields& header) {
-  if (platform::starts_with(line, "%%MatrixMarket"))
-    return {
-        "is a Matrix Market file (as single-cell pipelines write matrix.mtx): a sparse "
-        "matrix listed as row, column and value, not a table",
-        "make a table of the genes and cells you want in R, for instance: m <- "
-        "as.matrix(Matrix::readMM(\"matrix.mtx\")); rownames(m) <- "
-        "read.delim(\"features.tsv\", header = FALSE)[, 2]; colnames(m) <- "
-        "readLines(\"barcodes.tsv\"); write.table(m[1:2000, 1:500], \"table.txt\", "
-        "sep = \"\\t\", col.names = NA)"};
-  if (header[0] == "N_unmapped")
-    return {
-        "is an aligner's table of read counts per gene (STAR's ReadsPerGene.out.tab): it "
-        "has no header, and its first four lines (N_unmapped, N_multimapping, N_noFeature, "
-        "N_ambiguous) count reads, not genes",
-        "remove those four lines, add a header, and keep the gene column and the one count "
-        "column that matches the library (2: unstranded, 3: first strand, 4: second "
-        "strand), for instance: (printf 'gene\\ts1\\n'; tail -n +5 ReadsPerGene.out.tab "
-        "| cut -f 1,2) > table.txt; put each sample's column beside it"};
-  for (const Quantifier& q : quantifiers)
-    if (header == q.header) return {q.what, q.fix};
-  return {};
-}
-
-// What the header R would take says of the table: a GenePattern GCT file
-// (#1.2, then its dimensions), or a header hidden in a comment just above
-// a line of numbers.
-DataProblem header_problem(const std::string& first_line, const Fields& header, int number,
-                           const Fields& comment, int comment_number) {
-  double rows, columns;
-  if ((platform::starts_with(first_line, "#1.2") || platform::starts_with(first_line, "#1.3")) &&
-      header.size() == 2 && numeric_for_r(header[0], &rows) && numeric_for_r(header[1], &columns))
-    return {"is a GenePattern GCT file: line 1 is " + shown(first_line) + " and line " +
-                std::to_string(number) + " holds its dimensions",
-            "delete its first two lines and its Description column (the second), and save it "
-            "as tab-delimited text"};
-  // The comment must read as column names where the line below reads as
-  // numbers: numbers for names (time points) stay names.
-  const bool same_width = comment.size() == header.size() || comment.size() + 1 == header.size();
-  const auto samples = comment.begin() + (comment.size() == header.size() ? 1 : 0);
-  const bool names = same_width && std::any_of(samples, comment.end(), [](const std::string& f) {
-                       double v;
-                       return !numeric_for_r(f, &v);
-                     });
-  if (comment_number > 0 && looks_like_data(header) && names)
-    return {"has its header on a line that begins with #: R skips line " +
-                std::to_string(comment_number) + " as a comment and takes line " +
-                std::to_string(number) + " (" + shown(header[0]) + " ...) as the header",
-            "remove the # at the start of line " + std::to_string(comment_number)};
-  return {};
-}
-
-// A line short of fields because of an empty cell in a tab-separated
-// file: R reads a run of tabs as one separator.
-DataProblem empty_cell_problem(const std::string& line, size_t fields, const Fields& header,
-                               int number) {
-  if (fields >= header.size()) return {};
-  size_t col = 0, from = 0;
-  for (;; ++col) {
-    const size_t tab = line.find('\t', from);
-    const std::string cell = line.substr(from, tab == std::string::npos ? tab : tab - from);
-    if (cell.find_first_not_of(' ') == std::string::npos && (tab != std::string::npos || col > 0))
-      break;
-    if (tab == std::string::npos) return {};
-    from = tab + 1;
-  }
-  const std::string where =
-      col < header.size() ? column_named(col, header) : "column " + std::to_string(col + 1);
-  return {"has an empty cell on line " + std::to_string(number) + " (" + where +
-              "): R reads a run of tabs as one separator, so the values after it slide left",
-          "write NA in every empty cell"};
-}
-
-// Columns of text beside the samples, as annotation columns are.
-// `cells` names the first text cell of each such column.
-DataProblem text_columns_problem(const Fields& header, const std::vector<std::string>& cells) {
-  const char* const feature_counts[] = {"Chr", "Start", "End", "Strand", "Length"};
-  if (header.size() > 6 && std::equal(header.begin() + 1, header.begin() + 6, feature_counts))
-    return {
-        "is a featureCounts table: columns 2 to 6 (Chr, Start, End, Strand, Length) "
-        "describe the genes, not samples",
-        "keep only the first column and the sample columns, for instance: "
-        "cut -f 1,7- counts.txt > table.txt"};
-  if (cells.size() == 1)
-    return {"has a column that is not numeric: " + cells[0],
-            "every column after the first must hold numbers (NA for a missing value); move "
-            "notes and labels out of the table"};
-  std::string list;
-  for (size_t i = 0; i < cells.size(); ++i) list += (i == 0 ? "" : "; ") + cells[i];
-  return {"has " + std::to_string(cells.size()) + " columns that are not numeric: " + list,
-          "only the first column (the row names) and the sample columns may stay: remove the "
-          "others"};
-}
-
-// "\xc2\xa0" for a no-break space, as sed reads it: the space itself
-// would not show in a message.
-std::string escaped_bytes(const char* bytes) {
-  std::string e;
-  char code[8];
-  for (const char* b = bytes; *b != '\0'; ++b)
-    std::snprintf(code, sizeof code, "\\x%02x", static_cast<unsigned char>(*b)), e += code;
-  return e;
-}
-
-// Cells parted by spaces that R takes for part of a cell.
-DataProblem unicode_space_problem(const std::string& line, int number) {
-  for (const Unicode& u : unicode_spaces)
-    if (line.find(u.bytes) != std::string::npos && parts_at(line, u.bytes) > 1)
-      return {"has cells parted by " + std::string(u.name) +
-                  ", which R does not take for blanks: line " + std::to_string(number) + " is " +
-                  shown(line),
-              "replace each of them by a tab, for instance: sed 's/" + escaped_bytes(u.bytes) +
-                  "/\\t/g' old.txt > new.txt"};
-  return {};
-}
-
-// A spreadsheet's error value in a cell: R takes its # for a comment's
-// start and cuts the line there.
-DataProblem error_value_problem(const std::string& line, size_t comment, const Fields& fields,
-                                const Fields& header, int number) {
-  if (comment == std::string::npos ||
-      (comment > 0 && line[comment - 1] != ' ' && line[comment - 1] != '\t'))
-    return {};
-  for (const char* e : {"#DIV/0!", "#N/A", "#NUM!", "#VALUE!", "#REF!", "#NAME?", "#NULL!"}) {
-    const size_t n = std::strlen(e);
-    if (line.compare(comment, n, e) != 0 ||
-        (comment + n < line.size() && line[comment + n] != ' ' && line[comment + n] != '\t'))
-      continue;
-    const size_t col = fields.size();
-    const std::string where =
-        col < header.size() ? column_named(col, header) : "column " + std::to_string(col + 1);
-    return {"holds a spreadsheet's error value, which R takes for the start of a comment: " +
-                where + " holds '" + e + "' on line " + std::to_string(number),
-            "replace such values (#DIV/0!, #N/A, #NUM!, #VALUE!) by NA"};
-  }
-  return {};
-}
 
 // Which cells of the rows and of the columns hold a number, as bits.
 // Clustering measures two rows (or two columns) by the cells both hold,
@@ -436,6 +81,28 @@ bool utf8_locale() {
   return false;
 }
 
+// What a row without spread (see RowSpread) does to a Simple Heatmap.
+std::string unspread(RowSpread s, double value) {
+  switch (s) {
+    case RowSpread::single_number:
+      return "a single number";
+    case RowSpread::alike:
+      return "only the number " + shown_number(value);
+    default:
+      return "numbers too close together to scale apart";
+  }
+}
+
+// Whether a number as written has a decimal point: such a table writes
+// "1,234" for a thousand.
+bool pointed(const Fields& fields) {
+  for (size_t col = 1; col < fields.size(); ++col) {
+    double v;
+    if (fields[col].find('.') != std::string::npos && numeric_for_r(fields[col], &v)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 DataProblem data_table_problem(const std::string& input, bool clustered, TableShape* shape,
@@ -444,47 +111,62 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
     return {"is a zip archive (as an .xlsx workbook is), not a text table",
             "save the table from its program as tab-delimited text"};
   if (DataProblem p = utf16_or_binary(input)) return p;
+  // R drops NULs at a line's end with a warning.
+  std::string without_nuls;
+  if (input.find('\0') != std::string::npos) without_nuls = without_nuls_at_line_ends(input);
+  const std::string& text = without_nuls.empty() ? input : without_nuls;
   // R reads a UTF-8 byte-order mark's bytes into the first name, which is
   // harmless unless a comment follows: then the mark alone is the header.
   const std::string mark = "\xef\xbb\xbf";
-  if (input.compare(0, 3, mark) == 0 && input.compare(3, 1, "#") == 0)
+  if (text.compare(0, 3, mark) == 0 && text.compare(3, 1, "#") == 0)
     return {
         "begins with a byte-order mark and then a # comment on line 1, so R reads the mark "
         "for the header",
         "delete the comment on line 1, or save the table as UTF-8 without a byte-order mark"};
   size_t at = 0;
 
-  const std::string fix_clustering = ", or choose Simple Heatmap";
   const std::string fix_size = "a heat map needs at least two rows and two columns of numbers";
-  Fields header, fields, comment;
-  int number = 0, rows = 0, comment_number = 0, first_row_number = 0;
-  std::string first_line;
+  Fields header, fields, comment, first_row;
+  int number = 0, rows = 0, comment_number = 0, first_row_number = 0, header_number = 0;
+  std::string first_line, header_line, comment_text;
   std::vector<bool> column_has_number, text_column;
   std::vector<char> column_kind;  // 'l' for logicals, 'n' for numbers
   std::vector<std::string> text_cells;
+  DataProblem missing_spelt;  // the first missing value spelt otherwise than NA
+  size_t missing_spelt_column = 0;
+  bool first_row_all_text = false, seen_point = false, any_missing = false;
   std::string row_without_number;
   double lowest = INFINITY, highest = -INFINITY;
-  // For clustering: the cells that hold a number, by row and by column.
+  // For a Simple Heatmap: the first row it cannot scale, and why.
+  std::string unspread_row;
+  RowSpread unspread_kind = RowSpread::spread;
+  double unspread_value = 0;
+  // For clustering: the cells that hold a number, by row and by column,
+  // and each column's and row's range.
   std::vector<Bits> row_numbers, column_numbers;
   std::vector<std::string> row_names;
+  std::vector<double> column_low, column_high, row_ranges;
+  // The names while each reads as a number, as R then reads them.
+  Fields names;
+  std::vector<int> name_lines;
+  bool names_numeric = true;
+  std::vector<double> values;
   size_t told = 0;  // where the progress was told last: every MB of text
-  for (std::string line; next_line(input, &at, &line);) {
+  for (std::string line; next_line(text, &at, &line);) {
     if (progress && at >= told + (1 << 20)) {
       told = at;
-      if (!progress(0.3 + 0.7 * static_cast<double>(at) / static_cast<double>(input.size())))
+      if (!progress(0.3 + 0.7 * static_cast<double>(at) / static_cast<double>(text.size())))
         return {check_stopped, ""};
     }
     ++number;
     if (number == 1) first_line = line;
     const int line_number = number;
     size_t comment_at;
-    const int joined = header.empty() ? split_across_lines(input, &at, &line, fields, &comment_at)
-                       : split_fields(line, fields, &comment_at) ? 0
-                                                                 : -1;
+    const int joined = split_across_lines(text, &at, &line, fields, &comment_at);
     number += std::max(joined, 0);
     if (joined < 0)
       return {"has a quote that its line leaves open: line " + std::to_string(line_number) +
-                  " is " + shown(line),
+                  " is " + shown(line.substr(0, line.find('\n'))),
               "close the quote, or remove it; otherwise R reads the lines after it as part of "
               "one name"};
     const size_t start = line.find_first_not_of(" \t");
@@ -493,7 +175,8 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
       if (start != std::string::npos && line[start] == '#' && header.empty() &&
           !written_by_top_rows(line)) {
         comment_number = number;
-        if (!split_fields(line.substr(start + 1), comment)) comment.clear();
+        comment_text = line.substr(start + 1);
+        if (!split_fields(comment_text, comment)) comment.clear();
       }
       continue;
     }
@@ -509,10 +192,22 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
       if (marked) bare[0].erase(0, 3);
       if (DataProblem p = tool_problem(line.substr(marked ? 3 : 0), bare)) return p;
     }
-    if (header.empty() || rows == 0)
-      if (DataProblem p = separator_problem(line, fields.size(), number)) return p;
-    if (DataProblem p = unicode_space_problem(line, number)) return p;
-    for (size_t col = 0; col < (header.empty() ? fields.size() : 1); ++col)
+    const bool is_header = header.empty();
+    if (!is_header && rows == 0)
+      if (DataProblem p = separator_problem(header_line, header.size(), header_number, line,
+                                            fields.size(), number))
+        return p;
+    // A second header line shows on the line after it: numbers, or
+    // another count of fields.
+    if (first_row_all_text && rows == 1) {
+      if (fields.size() != header.size() || looks_like_data(fields))
+        return second_header_problem(first_row, first_row_number);
+      first_row_all_text = false;
+    }
+    if (DataProblem p = unicode_space_problem(line, fields, header.size(), number)) return p;
+    if (DataProblem p = hash_in_name_problem(line, comment_at, fields, is_header, number)) return p;
+    if (DataProblem p = control_character_problem(fields, is_header, number)) return p;
+    for (size_t col = 0; col < (is_header ? fields.size() : 1); ++col)
       if (!platform::valid_utf8(fields[col]))
         return {
             "has a name that is not UTF-8 text, as an older spreadsheet or Windows saves "
@@ -520,25 +215,43 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
                 std::to_string(number) + " holds " + shown(fields[col]),
             "save the table as UTF-8 text, or convert it: iconv -f WINDOWS-1252 -t UTF-8 "
             "old.txt > new.txt"};
-    if (header.empty()) {
+    if (is_header) {
       header = fields;
+      header_line = line;
+      header_number = number;
       column_has_number.assign(header.size(), false);
       text_column.assign(header.size(), false);
       column_kind.assign(header.size(), 0);
-      if (clustered) column_numbers.assign(header.size(), {});
-      if (DataProblem p = header_problem(first_line, header, number, comment, comment_number))
+      if (clustered) {
+        column_numbers.assign(header.size(), {});
+        column_low.assign(header.size(), INFINITY);
+        column_high.assign(header.size(), -INFINITY);
+      }
+      if (DataProblem p = header_problem(first_line, header, number, line, comment, comment_text,
+                                         comment_number))
         return p;
       continue;
     }
-    if (DataProblem p = error_value_problem(line, comment_at, fields, header, number)) return p;
     if (fields.size() != header.size()) {
-      if (DataProblem p = empty_cell_problem(line, fields.size(), header, number)) return p;
-      return field_count_problem(fields.size(), header.size(), number, rows == 0);
+      if (fields.size() < header.size()) {
+        if (DataProblem p = error_value_problem(line, comment_at, fields, header, number)) return p;
+        if (DataProblem p = empty_cell_problem(line, fields.size(), header, number)) return p;
+      }
+      if (DataProblem p = doubled_quote_problem(line, number)) return p;
+      // Whether the lines below agree with the header.
+      size_t next_fields = 0;
+      Fields next;
+      for (std::string more; next_fields == 0 && next_line(text, &at, &more);)
+        if (split_fields(more, next)) next_fields = next.size();
+      return field_count_problem(fields.size(), header.size(), number, rows == 0, line, header_line,
+                                 next_fields);
     }
     if (++rows == 1) first_row_number = number;
 
-    bool row_has_number = false;
+    bool row_has_number = false, all_text = true;
     Bits numbers;
+    values.assign(fields.size() - 1, NAN);
+    double row_low = INFINITY, row_high = -INFINITY;
     for (size_t col = 1; col < fields.size(); ++col) {
       if (text_column[col]) continue;
       double value;
@@ -548,19 +261,26 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
                std::to_string(number);
       };
       if (!numeric_for_r(fields[col], &value, &logical)) {
-        if (decimal_comma(fields[col]))
-          return {"uses decimal commas: " + cell(),
-                  "R needs a decimal point (1.5): save the table with a point as the decimal "
-                  "separator"};
-        if (const Unicode* minus = unicode_minus_in(fields[col]))
-          return {"writes its minus signs as " + std::string(minus->name) +
-                      ", which R does not read as a minus: " + cell(),
-                  "replace each of them by the plain minus (-), for instance: sed 's/" +
-                      std::string(minus->bytes) + "/-/g' old.txt > new.txt"};
+        const auto points_elsewhere = [&] {
+          if (seen_point || pointed(fields)) return true;
+          size_t ahead = at;
+          Fields f;
+          std::string l;
+          for (int i = 0; i < 200 && next_line(text, &ahead, &l); ++i)
+            if (split_fields(l, f) && pointed(f)) return true;
+          return false;
+        };
+        if (DataProblem p = odd_number_problem(fields[col], points_elsewhere(), cell())) return p;
+        if (DataProblem p = missing_spelling_problem(fields[col], cell())) {
+          if (!missing_spelt) missing_spelt = p, missing_spelt_column = col;
+          all_text = false;
+          continue;
+        }
         text_column[col] = true;
         text_cells.push_back(cell());
         continue;
       }
+      all_text = false;
       // R reads a column as logical, or else as numbers, or else as text.
       if (!std::isnan(value) || !missing(fields[col])) {
         char& kind = column_kind[col];
@@ -572,25 +292,59 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
               "write the logical values as 1 and 0, or NA where a value is missing"};
         kind = logical ? 'l' : 'n';
       }
-      if (clustered && std::isinf(value))
-        return {"holds an infinite value, which clustering cannot use: " + cell(),
-                "replace it by a number or NA" + fix_clustering};
-      if (!std::isnan(value)) {
-        row_has_number = column_has_number[col] = true;
-        lowest = std::min(lowest, value);
-        highest = std::max(highest, value);
-        if (clustered) set_bit(numbers, col), set_bit(column_numbers[col], rows - 1);
+      if (std::isinf(value))
+        return {"holds an infinite value, which a heat map cannot colour: " + cell(),
+                "replace it by a number or NA"};
+      if (std::isnan(value)) {
+        any_missing = true;
+        continue;
+      }
+      seen_point = seen_point || fields[col].find('.') != std::string::npos;
+      values[col - 1] = value;
+      row_has_number = column_has_number[col] = true;
+      lowest = std::min(lowest, value);
+      highest = std::max(highest, value);
+      if (clustered) {
+        set_bit(numbers, col), set_bit(column_numbers[col], static_cast<size_t>(rows) - 1);
+        column_low[col] = std::min(column_low[col], value);
+        column_high[col] = std::max(column_high[col], value);
+        row_low = std::min(row_low, value), row_high = std::max(row_high, value);
       }
     }
+    if (rows == 1 && all_text) first_row_all_text = true, first_row = fields;
     const auto row_named = [&] {
       return "line " + std::to_string(number) + " (" + fields[0] + ")";
     };
     if (!row_has_number && row_without_number.empty()) row_without_number = row_named();
-    if (clustered) row_numbers.push_back(std::move(numbers)), row_names.push_back(row_named());
+    if (unspread_row.empty()) {
+      const RowSpread s = row_spread(values);
+      if (s != RowSpread::spread && s != RowSpread::no_numbers) {
+        unspread_row = row_named(), unspread_kind = s;
+        unspread_value =
+            *std::find_if(values.begin(), values.end(), [](double v) { return !std::isnan(v); });
+      }
+    }
+    if (names_numeric) {
+      double v;
+      names_numeric = numeric_for_r(fields[0], &v);
+      if (names_numeric) names.push_back(fields[0]), name_lines.push_back(number);
+    }
+    if (clustered) {
+      row_numbers.push_back(std::move(numbers)), row_names.push_back(row_named());
+      if (row_has_number) row_ranges.push_back(row_high - row_low);
+    }
   }
 
   if (shape != nullptr) *shape = {rows, header.empty() ? 0 : static_cast<long>(header.size()) - 1};
-  if (!text_cells.empty()) return text_columns_problem(header, text_cells);
+  // (featureCounts writes "-" for the minus strand.)
+  const DataProblem text_columns =
+      text_cells.empty() ? DataProblem{} : text_columns_problem(header, text_cells);
+  if (missing_spelt && !text_column[missing_spelt_column] &&
+      !platform::starts_with(text_columns.what, "is a featureCounts"))
+    return missing_spelt;
+  if (text_columns) return text_columns;
+  if (DataProblem p = names_numeric ? names_as_numbers_problem(names, name_lines) : DataProblem{})
+    return p;
   // Nothing at all is R's to report ("no lines available in input"); the
   // rest would stop R while it draws.
   if (header.empty()) return {};
@@ -605,7 +359,40 @@ DataProblem data_table_problem(const std::string& input, bool clustered, TableSh
                              : "holds a single value: every number in it is " +
                                    shown_number(lowest) + ", so colour has nothing to tell apart",
             "check that this is the table you meant"};
+  const std::string fix_large = "divide every value by a power of ten, or take their logarithm";
+  // A Simple Heatmap scales each row; a clustered one compares them.
+  if (unspread_kind == RowSpread::too_large && !clustered)
+    return {
+        "holds numbers too large for a Simple Heatmap's arithmetic, which leaves their row "
+        "flat: " +
+            unspread_row + " holds " + shown_number(unspread_value),
+        fix_large};
+  if (!clustered && !unspread_row.empty())
+    return {"has a row without spread, which a Simple Heatmap (scaling each row) leaves blank: " +
+                unspread_row + " holds " + unspread(unspread_kind, unspread_value),
+            "remove the row, or choose Advanced Heatmap, which colours the values as they are"};
   if (!clustered) return {};
+  std::vector<double> column_ranges;
+  for (size_t col = 1; col < header.size(); ++col)
+    if (column_has_number[col]) column_ranges.push_back(column_high[col] - column_low[col]);
+  // Rows that share only some cells have their distance scaled up.
+  const double width = static_cast<double>(header.size() - 1);
+  if (distances_overflow(column_ranges, any_missing ? width : 1) ||
+      distances_overflow(row_ranges, any_missing ? static_cast<double>(rows) : 1) ||
+      (lowest < 0 && !key_breaks_differ(lowest, highest)))
+    return {
+        "holds numbers too large for clustering's arithmetic: the distances between its rows "
+        "or columns overflow (its numbers run from " +
+            shown_number(lowest) + " to " + shown_number(highest) + ")",
+        fix_large};
+  // Suggested only where a Simple Heatmap draws the table.
+  const std::string fix_clustering = unspread_row.empty() ? ", or choose Simple Heatmap" : "";
+  if (!key_breaks_differ(lowest, highest))
+    return {"has numbers too close together for the colour key to tell apart: they run from " +
+                r_character(lowest) + " to " + r_character(highest),
+            "check that this is the table you meant; subtracting a common value (their mean, "
+            "say) from every number keeps their differences" +
+                fix_clustering};
   if (!row_without_number.empty())
     return {"has a row without a single number, which clustering cannot use: " +
                 row_without_number + " holds only missing values",

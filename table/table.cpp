@@ -4,8 +4,10 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -61,12 +63,16 @@ bool split_fields(const std::string& line, std::vector<std::string>& fields, siz
   }
 }
 
+// No cell holds more lines than this; a quote open longer is a mistake,
+// and splitting the growing record again on each line must stay cheap.
+const int joined_lines_limit = 64;
+
 int split_across_lines(const std::string& text, size_t* start, std::string* line,
                        std::vector<std::string>& fields, size_t* comment,
                        std::vector<std::string>* raw) {
   int joined = 0;
   for (std::string more; !split_fields(*line, fields, comment, raw); ++joined) {
-    if (!next_line(text, start, &more)) return -1;
+    if (joined == joined_lines_limit || !next_line(text, start, &more)) return -1;
     *line += "\n" + more;
   }
   return joined;
@@ -96,7 +102,9 @@ locale_t rs_character_locale() {
 bool numeric_for_r(const std::string& cell, double* value, bool* logical) {
   *value = NAN;
   if (logical != nullptr) *logical = false;
-  const size_t first = cell.find_first_not_of(" \t");
+  // R trims what C takes for space around a number: form feeds too.
+  const char* const space = " \t\n\v\f\r";
+  const size_t first = cell.find_first_not_of(space);
   if (first == std::string::npos || cell == "NA") return true;
   for (const char* w : {"TRUE", "T", "FALSE", "F"})
     if (cell == w) {
@@ -105,7 +113,7 @@ bool numeric_for_r(const std::string& cell, double* value, bool* logical) {
     }
   // The cell between its blanks, after its sign.
   const char* p = cell.c_str() + first;
-  const char* const end = cell.c_str() + cell.find_last_not_of(" \t") + 1;
+  const char* const end = cell.c_str() + cell.find_last_not_of(space) + 1;
   const double sign = *p == '-' ? -1 : 1;
   if (*p == '-' || *p == '+') ++p;
   const size_t n = static_cast<size_t>(end - p);
@@ -148,4 +156,32 @@ bool numeric_for_r(const std::string& cell, double* value, bool* logical) {
   static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
   *value = sign * strtod_l(p, nullptr, c);
   return true;
+}
+
+std::string r_character(double v) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v > 0 ? "Inf" : "-Inf";
+  if (v == 0) return "0";
+  // Written as R writes numbers whatever the locale: with a point.
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  const locale_t before = uselocale(c);
+  // The fewest significant digits (up to 15) that give the number as 15
+  // of them do, then the shorter of the two forms, fixed on a tie.
+  char text[400];
+  std::snprintf(text, sizeof text, "%.14e", v);
+  const double at15 = std::strtod(text, nullptr);
+  int digits = 1;
+  for (; digits < 15; ++digits) {
+    std::snprintf(text, sizeof text, "%.*e", digits - 1, v);
+    if (std::strtod(text, nullptr) == at15) break;
+  }
+  std::snprintf(text, sizeof text, "%.*e", digits - 1, v);
+  std::string sci = text;
+  // C writes at least two exponent digits, as R does.
+  const int exponent = std::atoi(sci.c_str() + sci.find('e') + 1);
+  const int decimals = std::max(0, digits - 1 - exponent);
+  std::snprintf(text, sizeof text, "%.*f", decimals, v);
+  const std::string fixed = text;
+  uselocale(before);
+  return fixed.size() <= sci.size() ? fixed : sci;
 }

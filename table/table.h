@@ -39,8 +39,10 @@ bool split_fields(const std::string& line, std::vector<std::string>& fields,
 
 // split_fields on `*line`; while a quote is still open at its end, the next
 // line of `text` (from `*start`) joins it after a line break, as R reads a
-// header across the line breaks inside its quotes. The number of lines
-// joined, or -1 when the quote never closes.
+// record across the line breaks inside its quotes (a name written on two
+// lines in one spreadsheet cell). The number of lines joined, or -1 when
+// the quote does not close within joined_lines_limit lines.
+extern const int joined_lines_limit;
 int split_across_lines(const std::string& text, size_t* start, std::string* line,
                        std::vector<std::string>& fields, size_t* comment = nullptr,
                        std::vector<std::string>* raw = nullptr);
@@ -54,6 +56,11 @@ locale_t rs_character_locale();
 // value, 1 and 0 for the logicals T, TRUE, F and FALSE, with `logical` set);
 // false for a cell R reads as text.
 bool numeric_for_r(const std::string& cell, double* value, bool* logical = nullptr);
+
+// The text R's as.character makes of a number it read: 15 significant
+// digits, written fixed or in scientific form, whichever is shorter
+// (100000 as "1e+05", 2000 as "2000"), and "Inf", "-Inf", "NaN".
+std::string r_character(double v);
 
 // The first line of a table of the most variable rows, which marks it as
 // this program's; written_by_top_rows tells whether a text begins with it.

@@ -54,10 +54,8 @@ TopRows top_rows_table(const std::string& table, size_t n, const std::string& so
   for (std::string bare; start < table.size();) {
     const size_t from = start;
     next_line(table, &start, &bare);
-    // The header as R reads it, across line breaks inside its quotes.
-    const int joined = header.empty() ? split_across_lines(table, &start, &bare, fields)
-                       : split_fields(bare, fields) ? 0
-                                                    : -1;
+    // Records as R reads them, across line breaks inside their quotes.
+    const int joined = split_across_lines(table, &start, &bare, fields);
     const std::string line = table.substr(from, start - from);
     if (joined < 0 || fields.empty()) continue;  // comment or blank
     if (header.empty()) {

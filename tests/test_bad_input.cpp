@@ -868,7 +868,7 @@ TEST_F(InProcess, RealExportsAreDrawnOrExplainedInTheWindow) {
       {"proteins.txt",
        {"has two rows that share no measured sample, so clustering cannot compare them: line 2 "
         "(g1) and line 3 (g2)",
-        "Remove one of them, or choose Simple Heatmap"}},
+        "Remove one of them"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

@@ -7,9 +7,11 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "harness/support.h"
+#include "render/r_script.h"
 #include "table/data_check.h"
 
 namespace {
@@ -26,8 +28,8 @@ TEST(DataTableProblem, ReadsTheTableAsRDoes) {
   } cases[] = {
       {"numbers", "gene s1 s2\ng1 1 -2.5e3\ng2 0x1A 3\n", true, "", ""},
       {"missing values and logicals", "gene s1 s2 s3\ng1 NA 2 F\ng2 TRUE 1 T\n", true, "", ""},
-      {"R's spellings of numbers", "gene s1 s2\ng1 1e -nan\ng2 0x1p3 \" 2 \"\ng3 infinity 5.\n",
-       false, "", ""},
+      {"R's spellings of numbers", "gene s1 s2\ng1 1e -nan\ng2 0x1p3 \" 2 \"\ng3 +.5E1 5.\f\n",
+       true, "", ""},
       {"numbers mixed with logicals", "gene s1 s2\ng1 NA 2\ng2 1 F\n", true,
        "has a column that mixes numbers with the logical values T, F, TRUE or FALSE, which R "
        "then reads as text: column 3 (s2) holds 'F' on line 3",
@@ -44,15 +46,16 @@ TEST(DataTableProblem, ReadsTheTableAsRDoes) {
       {"comments", "# made by hand\ngene s1 s2\ng1 1 2 # checked\ng2 2 1\n", true, "", ""},
       {"a UTF-8 byte-order mark", "\xef\xbb\xbfgene s1 s2\ng1 1 2\ng2 2 1\n", true, "", ""},
       // R would read on to the next quote, rows and all, into one name.
-      {"a quote its line leaves open", "gene s1\n\"g\n1\" 1\n", true,
-       "has a quote that its line leaves open: line 2 is '\"g'", "close the quote"},
+      {"a quote never closed", "gene s1\n\"g 1\ng2 2\n", true,
+       "has a quote that its line leaves open: line 2 is '\"g 1'", "close the quote"},
+      {"a quoted name holding a line break", "gene s1 s2\n\"two\nlines\" 1 2\ng2 2 1\n", true, "",
+       ""},
       {"a missing value here and there", "gene s1 s2 s3\ng1 NA 2 3\ng2 1 NaN 2\ng3 1 2 NA\n", true,
        "", ""},
       {"lone CR line ends, as older Macs write them", "gene s1 s2\rg1 1 2\rg2 2 1\r", true, "", ""},
       {"a quoted header cell holding a line break", "gene \"ctrl\nrep 1\" s2\ng1 1 2\ng2 2 1\n",
        true, "", ""},
-      {"simple: an infinite value", "gene s1 s2\ng1 1 Inf\ng2 2 1\n", false, "", ""},
-      {"simple: a row of NA", "gene s1 s2\ng1 NA NA\ng2 2 1\ng3 1 1\n", false, "", ""},
+      {"simple: a row of NA", "gene s1 s2\ng1 NA NA\ng2 2 1\ng3 1 3\n", false, "", ""},
       // Left to R, which reports it before drawing anything.
       {"empty", "", true, "", ""},
       // R would stop these while drawing.
@@ -205,7 +208,7 @@ TEST(DataTableProblem, ReadsTheTableAsRDoes) {
        "listed as row, column and value, not a table",
        "Matrix::readMM(\"matrix.mtx\")"},
       {"clustered: two rows that share no sample",
-       "prot s1 s2 s3 s4\nP1 1 2 NA NA\nP2 2 2 3 1\nP3 NA NA 3 4\nP4 NA 1 NA NA\n", true,
+       "prot s1 s2 s3 s4\nP1 1 2 NA NA\nP2 2 2 3 1\nP3 NA NA 3 4\nP4 NA 1 2 NA\n", true,
        "has two rows that share no measured sample, so clustering cannot compare them: line 2 "
        "(P1) and line 4 (P3)",
        "remove one of them, or choose Simple Heatmap"},
@@ -214,7 +217,10 @@ TEST(DataTableProblem, ReadsTheTableAsRDoes) {
        "has two columns that share no measured row, so clustering cannot compare them: column 2 "
        "(s1) and column 3 (s2)",
        "remove one of them"},
-      {"simple: two rows that share no sample", "gene s1 s2\ng1 1 NA\ng2 NA 2\n", false, "", ""},
+      {"simple: two rows that share no sample", "gene s1 s2\ng1 1 NA\ng2 NA 2\n", false,
+       "has a row without spread, which a Simple Heatmap (scaling each row) leaves blank: line 2 "
+       "(g1) holds a single number",
+       "choose Advanced Heatmap"},
       {"a column of words", "gene s1 s2\ng1 1 2\ng2 3 high\n", true,
        "has a column that is not numeric: column 3 (s2) holds 'high' on line 3", "NA"},
       {"a header one field short", "s1 s2\ng1 1 2\n", true,
@@ -264,9 +270,10 @@ TEST(DataTableProblem, ReadsTheTableAsRDoes) {
        "holds the notes of a GEO series-matrix file: line 3 begins with "
        "'!series_matrix_table_end'",
        ""},
-      {"clustered: an infinite value", "gene s1 s2\ng1 1 -Inf\ng2 2 1\n", true,
-       "holds an infinite value, which clustering cannot use: column 3 (s2) holds '-Inf' on line 2",
-       "Simple Heatmap"},
+      {"an infinite value", "gene s1 s2\ng1 1 -Inf\ng2 2 1\n", false,
+       "holds an infinite value, which a heat map cannot colour: column 3 (s2) holds '-Inf' on "
+       "line 2",
+       "a number or NA"},
       {"clustered: a row of NA", "gene s1 s2\ng1 1 2\ng2 NA NaN\ng3 1 1\n", true,
        "has a row without a single number, which clustering cannot use: line 3 (g2) holds only "
        "missing values",
@@ -392,9 +399,7 @@ class Maker {
       if (c == q) quoted += '\\';
       quoted += c;
     }
-    // No gene table means a row name on two lines: the check refuses it,
-    // as R reads on to the closing quote, rows and all.
-    if (!header && n.find('\n') != std::string::npos) t.laid_out = false;
+    (void)t, (void)header;
     return quoted + q;
   }
 
@@ -407,7 +412,7 @@ class Maker {
     if (r < 78) return {"\"\"", Kind::missing, NAN};
     if (r < 80) return {"NaN", Kind::number, NAN};
     if (r < 82) return {chance(50) ? "Inf" : "-Inf", Kind::infinite, INFINITY};
-    if (r < 84) return {chance(50) ? "TRUE" : "F", Kind::logical, r < 83 ? 1.0 : 0.0};
+    if (r < 84) return chance(50) ? Cell{"TRUE", Kind::logical, 1} : Cell{"F", Kind::logical, 0};
     if (r < 85) {
       const Cell spelt[] = {{"0x1A", Kind::number, 26},          {"1e", Kind::number, 1},
                             {"\" 2 \"", Kind::number, 2},        {"nan", Kind::number, NAN},
@@ -445,7 +450,7 @@ class Maker {
       if (!logical && !numeric) t.drawable = false;  // read as text
       for (size_t r = 0; r < cells.size(); ++r) {
         const Cell& cell = cells[r][static_cast<size_t>(c)];
-        if (cell.kind == Kind::infinite && t.clustered) t.drawable = false;
+        if (cell.kind == Kind::infinite) t.drawable = false;
         if (std::isnan(cell.value)) continue;
         held[r][static_cast<size_t>(c)] = true;
         lo = std::min(lo, cell.value);
@@ -453,6 +458,14 @@ class Maker {
       }
     }
     if (!(lo < hi)) t.drawable = false;
+    // A Simple Heatmap scales each row: one number, or numbers all alike,
+    // leave it blank.
+    for (const auto& row : cells) {
+      std::set<double> numbers;
+      for (const Cell& cell : row)
+        if (!std::isnan(cell.value)) numbers.insert(cell.value);
+      if (!t.clustered && numbers.size() == 1) t.drawable = false;
+    }
     if (!t.clustered) return;
     // Clustering compares every two rows, and every two columns, by the
     // numbers both hold.
@@ -583,6 +596,447 @@ for (f in sort(list.files(".", pattern = "^t[0-9]+[.]txt$"))) {
   for (const auto& v : verdicts) std::printf("%s: %d\n", v.first.c_str(), v.second);
 }
 
+// The whole road, judged by R: tables as R, pandas and spreadsheets write
+// them, with the odd bytes and values real files hold, run through the
+// program's exact temp.R in R; what the check lets through must be what R
+// draws as the file lays it out, and what it refuses, what R does not,
+// for the reason the table holds.
+namespace whole_road {
+
+// What a table means to say: its samples, its rows' names and numbers
+// (NaN for a missing value).
+struct Meant {
+  std::vector<std::string> header, names;
+  std::vector<std::vector<double>> values;
+};
+
+struct Case {
+  std::string text;
+  bool clustered = false;
+  Meant meant;
+  std::string fault;   // what was done to it; empty for a clean table
+  std::string reason;  // a word the check's refusal must hold; empty: drawn
+};
+
+class Maker {
+ public:
+  explicit Maker(unsigned seed) : rng(seed) {}
+
+  Case make() {
+    Case c;
+    c.clustered = chance(50);
+    const int rows = 2 + pick(6), columns = 2 + pick(4);
+    writer = pick(4);
+    Meant& m = c.meant;
+    for (int j = 0; j < columns; ++j) m.header.push_back("s" + std::to_string(j + 1));
+    for (int i = 0; i < rows; ++i) {
+      m.names.push_back("g" + std::to_string(i + 1));
+      std::vector<double> row;
+      for (int j = 0; j < columns; ++j)
+        row.push_back(chance(6) && i > 0 && j > 0 ? NAN : (pick(2000) - 1000) / 16.0);
+      m.values.push_back(row);
+    }
+    std::vector<std::string> extra_lines;  // before the header
+    const int fault = chance(35) ? -1 : pick(30);
+    std::string tail;  // after the last line
+    switch (fault) {
+      case 0:  // a row without spread: a Simple Heatmap draws it blank
+        for (double& v : m.values[1]) v = 3.5;
+        c.fault = "a constant row";
+        if (!c.clustered) c.reason = "spread";
+        break;
+      case 1:  // an infinite value
+        m.values[rows - 1][columns - 1] = INFINITY;
+        c.fault = "Inf";
+        c.reason = "infinite";
+        break;
+      case 2:  // a value no heat map's arithmetic holds
+        m.values[0][0] = 1e300;
+        c.fault = "1e300";
+        c.reason = "too large";
+        break;
+      case 3: {  // numbers that differ by float noise, or a little more
+        const double rel = std::pow(10.0, -16 + pick(50) / 10.0);
+        const double base = chance(30) ? 1000 : chance(50) ? 1 : 0.001;
+        for (auto& row : m.values)
+          for (double& v : row) v = base * (1 + pick(4) * rel);
+        c.fault = "near-constant";
+        c.reason = c.clustered ? "close|single value" : "spread|single value";
+        break;
+      }
+      case 4: {  // row names R reads as numbers
+        const char* odd[] = {"007", "1.50", "2e3", "0x1A"};
+        for (int i = 0; i < rows; ++i) m.names[static_cast<size_t>(i)] = std::to_string(100 + i);
+        m.names[0] = odd[pick(4)];
+        c.fault = "a name read as a number";
+        c.reason = "number";
+        break;
+      }
+      case 5:  // row names that are numbers R prints as written
+        for (int i = 0; i < rows; ++i)
+          m.names[static_cast<size_t>(i)] = std::to_string(7157 + 31 * i);
+        c.fault = "Entrez numbers";
+        break;
+      case 6:  // logical row names
+        for (int i = 0; i < rows; ++i) m.names[static_cast<size_t>(i)] = i % 2 ? "T" : "F";
+        c.fault = "T and F for names";
+        c.reason = "logical";
+        break;
+      case 7:
+        m.header.back() = "rep#3";
+        c.fault = "# in a sample name";
+        c.reason = "#";
+        break;
+      case 8:
+        m.names[1] = "BRCA1#2";
+        c.fault = "# in a gene name";
+        c.reason = "#";
+        break;
+      case 9:
+        m.names[0] = "P04637;P04637-2;P04637-3;P04637-4";
+        c.fault = "a ;-list in a name";
+        break;
+      case 10:
+        m.names[0] = "HeLa,24h,rep1";
+        c.fault = "commas in a name";
+        break;
+      case 11:
+        m.names[0] = "TP53\xc2\xa0variant";
+        c.fault = "a no-break space in a name";
+        break;
+      case 12:
+        m.names[1] = "two\nlines";
+        c.fault = "a line break in a quoted name";
+        break;
+      case 13:
+        c.fault = "a helper column of #N/A";
+        break;
+      case 14: {  // time points for sample names, a note above them
+        for (int j = 0; j < columns; ++j) m.header[static_cast<size_t>(j)] = std::to_string(2 * j);
+        std::string words = "#";
+        for (int j = 0; j <= columns; ++j) words += " word" + std::to_string(j);
+        extra_lines.push_back(words);
+        c.fault = "time points under a note";
+        break;
+      }
+      case 15:
+        tail = std::string(1, '\0');
+        c.fault = "a NUL at the end";
+        break;
+      case 16:
+        m.names[0] = "tumor protein";
+        c.fault = "a blank in an unquoted name";
+        c.reason = "quote";
+        break;
+      case 17:
+        c.fault = "thousands separators";
+        c.reason = "thousands";
+        break;
+      case 18:
+        c.fault = "French numbers";
+        c.reason = "thousands";
+        break;
+      case 19: {
+        const char* spellings[] = {"n/a", "NULL", "-", "12.5%", "$0.99"};
+        odd_cell = spellings[pick(5)];
+        c.fault = "a cell " + odd_cell;
+        c.reason = odd_cell.find('%') != std::string::npos   ? "percent"
+                   : odd_cell.find('$') != std::string::npos ? "currency"
+                                                             : "missing";
+        break;
+      }
+      case 20:
+        m.names[0] = "the \"best\" gene";
+        c.fault = "doubled quotes";
+        c.reason = "quote";
+        break;
+      case 21:
+        c.fault = "a header that begins with a tab";
+        c.reason = "tab";
+        break;
+      case 22:
+        tail = chance(50) ? "\x1a" : "";
+        if (tail.empty()) form_feed = true;
+        c.fault = tail.empty() ? "a form feed" : "a ^Z at the end";
+        c.reason = tail.empty() ? "form feed" : "end-of-file";
+        break;
+      case 23:
+        c.fault = "a MultiIndex header";
+        c.reason = "header";
+        break;
+      case 24: {  // a number at the far end of doubles
+        const double huge[] = {1e150, 1e152, 1.3e154, 1.4e154, 1e155, 1e200, 1.7e308, -1.7e308};
+        m.values[static_cast<size_t>(pick(rows))][static_cast<size_t>(pick(columns))] =
+            huge[pick(8)];
+        c.fault = "a huge number";
+        c.reason = "too large";
+        break;
+      }
+      case 25: {  // a row of tiny numbers
+        const double tiny = chance(50) ? 1e-300 : 1e-160;
+        for (double& v : m.values[0])
+          if (!std::isnan(v)) v *= tiny;
+        c.fault = "tiny numbers";
+        c.reason = "spread|close";
+        break;
+      }
+      case 26: {  // a sample measured alike in every row
+        for (auto& row : m.values) row[0] = 2.5;
+        c.fault = "a constant column";
+        break;
+      }
+      case 27:
+        for (double& v : m.values[static_cast<size_t>(rows - 1)]) v = NAN;
+        c.fault = "a row of NA";
+        c.reason = "without a single number";
+        break;
+      case 28:
+        for (auto& row : m.values) row[static_cast<size_t>(columns - 1)] = NAN;
+        c.fault = "a column of NA";
+        c.reason = "without a single number|spread";
+        break;
+      case 29:
+        c.fault = "write.table's default header";
+        c.reason = "row-name";
+        break;
+    }
+    // A missing value here and there can leave a row one number, which a
+    // Simple Heatmap leaves blank whatever else the table holds.
+    for (const auto& row : m.values) {
+      std::set<double> numbers;
+      for (double v : row)
+        if (!std::isnan(v)) numbers.insert(v);
+      if (!c.clustered && numbers.size() == 1 && !c.reason.empty()) c.reason += "|spread";
+    }
+    c.text = write(c, fault, extra_lines) + tail;
+    odd_cell.clear();
+    form_feed = false;
+    return c;
+  }
+
+ private:
+  int pick(int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
+  bool chance(int percent) { return pick(100) < percent; }
+
+  std::string number(double v) {
+    char text[40];
+    if (std::isinf(v)) return v > 0 ? "Inf" : "-Inf";
+    if (writer == 3)
+      std::snprintf(text, sizeof text, "%.17g", v);  // pandas writes repr
+    else
+      std::snprintf(text, sizeof text, "%.15g", v);
+    std::string s = text;
+    if (writer == 3 && s.find_first_of(".e") == std::string::npos) s += ".0";
+    return s;
+  }
+
+  std::string quoted(const std::string& s, bool doubled) {
+    std::string q = "\"";
+    for (char ch : s) q += ch == '"' ? (doubled ? "\"\"" : "\\\"") : std::string(1, ch);
+    return q + "\"";
+  }
+
+  // The text as the chosen writer makes it: R's write.table (quoted,
+  // col.names = NA), a spreadsheet's or pandas' tab-separated text, or a
+  // space-separated hand-made file.
+  std::string write(const Case& c, int fault, const std::vector<std::string>& extra) {
+    const Meant& m = c.meant;
+    const std::string sep = writer == 2 ? " " : "\t";
+    const bool r_style = writer == 0;
+    const auto name = [&](const std::string& n) {
+      const bool must = n.find_first_of(" \t\n\"#") != std::string::npos;
+      if (fault == 16 && n == "tumor protein") return n;  // the spreadsheet's mistake
+      if (fault == 7 || fault == 8) return n;             // an unquoted #
+      if (r_style || (must && fault != 20)) return quoted(n, fault == 20);
+      if (fault == 20 && must) return quoted(n, true);
+      return n;
+    };
+    std::string text;
+    for (const std::string& line : extra) text += line + "\n";
+    if (fault == 23) {  // pandas' MultiIndex columns
+      text += "first";
+      for (size_t j = 0; j < m.header.size(); ++j) text += sep + "bar";
+      text += "\nsecond";
+      for (size_t j = 0; j < m.header.size(); ++j) text += sep + "one";
+      text += "\ngene";
+      for (size_t j = 0; j < m.header.size(); ++j) text += sep;
+      text += "\n";
+    } else {
+      text += fault == 21 || fault == 29 ? "" : r_style ? "\"\"" : "gene";
+      for (size_t j = 0; j < m.header.size(); ++j)
+        text += (fault == 29 && j == 0 ? "" : sep) + name(m.header[j]);
+      text += "\n";
+    }
+    for (size_t i = 0; i < m.names.size(); ++i) {
+      text += name(m.names[i]);
+      for (size_t j = 0; j < m.values[i].size(); ++j) {
+        const double v = m.values[i][j];
+        std::string cell = std::isnan(v) ? "NA" : number(v);
+        if (fault == 17 && i == 0 && j == 0) cell = "\"1,234\"";
+        if (fault == 18 && i == 0 && j == 0)
+          cell =
+              "1\xc2\xa0"
+              "234,50";
+        if (fault == 19 && i == 0 && j == 1) cell = odd_cell;
+        if (form_feed && i == 0 && j == 0) cell += "\f";
+        text += sep + cell;
+      }
+      if (fault == 13) text += sep + "#N/A";
+      text += "\n";
+    }
+    return text;
+  }
+
+  std::mt19937 rng;
+  int writer = 0;
+  std::string odd_cell;
+  bool form_feed = false;
+};
+
+std::string hex(const std::string& bytes) {
+  std::string h;
+  char two[3];
+  for (unsigned char c : bytes) std::snprintf(two, sizeof two, "%02x", c), h += two;
+  return h.empty() ? "-" : h;
+}
+
+// What the table means, for R to hold its drawing against.
+std::string meant_file(const Meant& m) {
+  std::string s = "header";
+  for (const std::string& h : m.header) s += " " + hex(h);
+  s += "\nnames";
+  for (const std::string& n : m.names) s += " " + hex(n);
+  s += "\nvalues";
+  char v[40];
+  for (const auto& row : m.values)
+    for (double x : row) {
+      if (std::isnan(x))
+        s += " NA";
+      else if (std::isinf(x))
+        s += x > 0 ? " Inf" : " -Inf";
+      else
+        std::snprintf(v, sizeof v, " %.17g", x), s += v;
+    }
+  return s + "\n";
+}
+
+// In one R session: the exact temp.R of each table, its picture devices
+// writing nothing and each heat map drawn once; the verdict is whether R
+// drew the table as it means it: rows, names (the samples' as R makes them
+// syntactic), numbers, and no row left blank or flat by the colouring.
+const char* const judge = R"(
+installed.packages <- function(...) matrix("gplots", dimnames = list(NULL, "Package"))
+suppressPackageStartupMessages(library(gplots))
+tiff <- png <- jpeg <- function(...) pdf(NULL)
+drawn <- NULL
+heatmap.2 <- function(x, ...) {
+  if (!is.null(drawn)) return(invisible(drawn$h))
+  h <- gplots::heatmap.2(x, ...); drawn <<- list(x = x, h = h, kind = "c"); invisible(h)
+}
+heatmap <- function(x, ...) {
+  if (!is.null(drawn)) return(invisible(drawn$h))
+  h <- stats::heatmap(x, ...); drawn <<- list(x = x, h = h, kind = "s"); invisible(h)
+}
+unhex <- function(h) if (h == "-") "" else rawToChar(as.raw(strtoi(substring(h, seq(1, nchar(h), 2), seq(2, nchar(h), 2)), 16L)))
+verdict <- function(meant) {
+  words <- strsplit(readLines(meant), " ")
+  header <- vapply(words[[1]][-1], unhex, "", USE.NAMES = FALSE)
+  names <- vapply(words[[2]][-1], unhex, "", USE.NAMES = FALSE)
+  values <- as.numeric(words[[3]][-1])
+  x <- drawn$x
+  if (!identical(dim(x), c(length(names), length(header)))) return(paste("size", paste(dim(x), collapse = "x")))
+  if (!identical(as.character(rownames(x)), names)) return("row names")
+  if (!identical(colnames(x), make.names(header, unique = TRUE))) return("column names")
+  m <- matrix(values, nrow = length(names), byrow = TRUE)
+  same <- (is.na(m) & is.na(x)) | (!is.na(m) & !is.na(x) & abs(m - x) <= 1e-9 * pmax(1, abs(m)))
+  if (!all(same)) return("values")
+  if (drawn$kind == "s") {
+    s <- sweep(x, 1, rowMeans(x, na.rm = TRUE)); s <- sweep(s, 1, apply(s, 1, sd, na.rm = TRUE), "/")
+    for (i in seq_len(nrow(s))) {
+      if (!any(!is.na(x[i, ]))) next
+      if (!any(is.finite(s[i, ]))) return("a blank row")
+      v <- s[i, is.finite(s[i, ])]; if (length(unique(x[i, !is.na(x[i, ])])) > 1 && length(unique(v)) < 2) return("a flat row")
+    }
+  }
+  "drawn as laid out"
+}
+for (f in sort(list.files(".", pattern = "^w[0-9]+[.]R$"))) {
+  drawn <- NULL
+  said <- tryCatch({
+    suppressWarnings(source(f, local = globalenv()))
+    graphics.off()
+    verdict(sub("[.]R$", ".meant", f))
+  }, error = function(e) { graphics.off(); paste("error:", gsub("\n", " ", conditionMessage(e))) })
+  cat(f, said, "\n", sep = "\t")
+}
+)";
+
+}  // namespace whole_road
+
+TEST(DataTableProblem, AgreesWithRsWholeRoad) {
+  using namespace whole_road;
+  // About a minute; WHOLE_ROAD_TABLES sets another count for a longer run.
+  const char* asked = std::getenv("WHOLE_ROAD_TABLES");
+  const int count = asked != nullptr ? std::atoi(asked) : 3000;
+  gui::TempDir dir;
+  Maker maker(20261225);
+  std::vector<Case> cases;
+  for (int i = 0; i < count; ++i) {
+    cases.push_back(maker.make());
+    char name[32];
+    std::snprintf(name, sizeof name, "w%04d", i);
+    const std::string data = (dir.path() / (std::string(name) + ".txt")).string();
+    gui::write_text(data, cases.back().text);
+    gui::write_text(dir.path() / (std::string(name) + ".meant"), meant_file(cases.back().meant));
+    gui::write_text(
+        dir.path() / (std::string(name) + ".R"),
+        r_script_text(data, {"green", "red", cases.back().clustered, SaveFormat::tiff}));
+  }
+  gui::write_text(dir.path() / "judge.R", judge);
+  const std::string said =
+      gui::sh("cd '" + dir.path().string() + "' && LC_ALL=C.UTF-8 Rscript judge.R 2>&1");
+  std::map<std::string, std::string> r_said;
+  std::istringstream lines(said);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t tab = line.find('\t');
+    if (tab != std::string::npos && line[0] == 'w')
+      r_said[line.substr(0, tab)] = line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1);
+  }
+  ASSERT_EQ(r_said.size(), static_cast<size_t>(count)) << said.substr(0, 3000);
+  int disagreements = 0;
+  std::map<std::string, int> tally;
+  for (int i = 0; i < count; ++i) {
+    const Case& c = cases[static_cast<size_t>(i)];
+    char name[32];
+    std::snprintf(name, sizeof name, "w%04d.R", i);
+    const std::string r = r_said[name];
+    const bool drawn = r == "drawn as laid out";
+    const DataProblem p = data_table_problem(c.text, c.clustered);
+    std::string wrong;
+    if (!p && !drawn) wrong = "let through, but R " + r;
+    if (p && drawn) wrong = "refused, though R draws it as laid out";
+    // Any of the reasons, parted by |.
+    bool reason_given = c.reason.empty();
+    for (size_t from = 0; from <= c.reason.size() && !reason_given;) {
+      const size_t bar = std::min(c.reason.find('|', from), c.reason.size());
+      reason_given = p.what.find(c.reason.substr(from, bar - from)) != std::string::npos;
+      from = bar + 1;
+    }
+    if (p && !drawn && !reason_given) wrong = "refused for another reason than '" + c.reason + "'";
+    ++tally[(c.fault.empty() ? "clean" : c.fault) + (c.clustered ? ", clustered: " : ", simple: ") +
+            (p ? "refused" : "drawn") + (drawn == !p ? "" : " (R: " + r + ")")];
+    if (wrong.empty()) continue;
+    if (++disagreements <= 25)
+      ADD_FAILURE() << name << ": " << wrong
+                    << "\n  made: " << (c.fault.empty() ? "clean" : c.fault)
+                    << (c.clustered ? ", clustered" : ", simple")
+                    << "\n  text: " << generated::escaped(c.text)
+                    << "\n  check: " << (p ? p.what : "nothing") << "\n  R: " << r;
+  }
+  EXPECT_EQ(disagreements, 0);
+  for (const auto& t : tally) std::printf("%s: %d\n", t.first.c_str(), t.second);
+}
+
 TEST(DataTableProblem, CountsTheRowsAndColumnsOfATableThatReadsWell) {
   TableShape shape;
   EXPECT_FALSE(data_table_problem("# note\ngene s1 s2 s3\ng1 1 2 3\n\ng2 3 2 1\r\n", true, &shape));
@@ -711,9 +1165,9 @@ TEST(DataFileProblem, RealExportsAreReadOrExplained) {
         "!series_matrix_table_begin"}},
       {"deccomma.txt", {"uses decimal commas: column 2 (s1) holds '1,5' on line 2", "1.5"}},
       {"inf.txt",
-       {"holds an infinite value, which clustering cannot use: column 4 (s3) holds 'Inf' on "
+       {"holds an infinite value, which a heat map cannot colour: column 4 (s3) holds 'Inf' on "
         "line 3",
-        "Simple Heatmap"}},
+        "a number or NA"}},
       {"narow.txt", {"line 4 (g3) holds only missing values", "remove the row"}},
       {"equal.txt", {"holds a single value: every number in it is 1", "the table you meant"}},
       {"utf8.txt", {}},
@@ -763,7 +1217,7 @@ TEST(DataFileProblem, RealExportsAreReadOrExplained) {
       {"proteins.txt",
        {"has two rows that share no measured sample, so clustering cannot compare them: line 2 "
         "(g1) and line 3 (g2)",
-        "remove one of them, or choose Simple Heatmap"}},
+        "remove one of them"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

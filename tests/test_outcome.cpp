@@ -199,7 +199,10 @@ TEST(RErrorHint, NamesTheUsualCauses) {
        "readTableHeader on 'q.txt'\n",
        "never closed"},
       {"Error in hclustfun(distr) : NA/NaN/Inf in foreign function call (arg 10)\n",
-       "choose Simple Heatmap"},
+       "the distances between rows overflow"},
+      {"Error in seq.default(min.raw, max.raw, by = min(diff(breaks)/100)) : \n"
+       "  invalid '(to - from)/by' in seq(.)\n",
+       "too close together for the colour key"},
       {"Error in (function (side, at = NULL, ... : \n  no locations are finite\n",
        "All values are equal or missing"},
       {gplots_missing, "install r-cran-gplots"},

@@ -2,7 +2,11 @@
 // split as R's scan splits them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <random>
+#include <sstream>
 
 #include "harness/support.h"
 #include "table/table.h"
@@ -79,6 +83,38 @@ TEST(NumericForR, ReadsInfAndNanAsRDoesInTheUsersLocale) {
   }
   unsetenv("LOCPATH");
   unsetenv("LC_ALL");
+}
+
+// R is the judge of how it prints a number it read as a name: numbers of
+// every size and digit count, side by side with as.character.
+TEST(RCharacter, WritesANumberAsRsAsCharacterDoes) {
+  std::mt19937 rng(20261225);
+  std::vector<double> numbers = {0,    1,         -1,   100000, 123456, 1e15,
+                                 1e16, 0.1 + 0.2, 1e-5, 2000,   26,     1234567890123456789.0,
+                                 3e9,  0.0001,    1.5,  -0.25};
+  for (int i = 0; i < 3000; ++i) {
+    const double mantissa = static_cast<double>(rng() % 100000000) / std::pow(10.0, rng() % 9);
+    numbers.push_back((rng() % 2 ? -1 : 1) * mantissa *
+                      std::pow(10.0, static_cast<int>(rng() % 61) - 30));
+  }
+  gui::TempDir dir;
+  std::string text;
+  char written[40];
+  for (double v : numbers) std::snprintf(written, sizeof written, "%.17g\n", v), text += written;
+  gui::write_text(dir.path() / "n.txt", text);
+  const std::string r =
+      gui::sh("cd " + gui::quote(dir.path().string()) +
+              " && Rscript -e 'cat(as.character(as.numeric(readLines(\"n.txt\"))), "
+              "sep = \"\\n\")' 2>&1");
+  std::istringstream lines(r);
+  int wrong = 0;
+  for (double v : numbers) {
+    std::string said;
+    std::getline(lines, said);
+    if (r_character(v) != said && ++wrong <= 10)
+      ADD_FAILURE() << "%.17g " << v << ": ours " << r_character(v) << ", R's " << said;
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
