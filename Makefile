@@ -4,7 +4,7 @@
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
-FUZZ_SECONDS ?= 60
+FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
 
 .PHONY: setup build run test test-plain test-fuzz test-sanitize clean
@@ -32,7 +32,8 @@ test-sanitize: setup
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# libFuzzer (clang's) on the reading of data files and of pictures, from
+# libFuzzer (clang's) on the reading of data files and of pictures, half a
+# minute each (the minute the fuzzing had when it read tables alone), from
 # the seed tables and pictures, under AddressSanitizer and
 # UndefinedBehaviorSanitizer; an input that crashes it or draws a report is
 # left in $(FUZZ_BUILD) as crash-*.
