@@ -714,7 +714,8 @@ TEST_F(BadInput, WhatChangesAroundARunIsSaid) {
        "sleep 0.01; printf 'gene s1 s2\\ng1 9 8\\ng2 7 1\\n' > data.txt",
        "data file DATA changed while it was drawn; no new heat map was made"},
       // R's picture device fails, or the thread its fonts need (signal 5),
-      // as the machine's load decides.
+      // or R falls on a failed allocation (signal 11), as the machine's
+      // load decides.
       {"too little memory for R's picture device", "ulimit -v 400000",
        "; no new heat map was made"},
   };
@@ -733,7 +734,10 @@ TEST_F(BadInput, WhatChangesAroundARunIsSaid) {
     EXPECT_TRUE(gui::is_message(shown));
     EXPECT_TRUE(program->wait_err(line, seconds(10))) << program->err();
     if (std::string(c.name).find("memory") != std::string::npos) {
-      EXPECT_NE(gui::ocr(shown).find("ran out of memory"), std::string::npos) << gui::ocr(shown);
+      const std::string said = gui::ocr(shown);
+      EXPECT_TRUE(said.find("ran out of memory") != std::string::npos ||
+                  said.find("stopped by signal") != std::string::npos)
+          << said;
     }
     expect_pictures(data, earlier);
     program.reset();
