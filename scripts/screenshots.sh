@@ -1,18 +1,36 @@
 #!/bin/sh
 # Takes the README's pictures under Xvfb: the main window, a viewer showing
-# the heat map of the example data, the message for a comma-separated copy
-# of it, the refusal of a genome-wide table with its way out, and the
-# progress window of a long run. Run after `make build`.
+# the heat map of the example data and naming the cell under the pointer,
+# a gene found, the message for a comma-separated copy of it, the refusal
+# of a genome-wide table with its way out, and the progress window of a
+# long run. Run after `make build`. The tables lie in ~/data, as a user's
+# would, so that the messages name such a folder; the script leaves
+# nothing there.
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
 program="$root/build/Brindlewoodcraft5"
-work="$(mktemp -d)"
-trap 'kill "$app" "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+work="$HOME/data"
+if [ -e "$work/EXAMPLE.txt" ] || [ -e "$work/genome.txt" ]; then
+  echo "$work already holds EXAMPLE.txt or genome.txt: move them, then try again" >&2
+  exit 1
+fi
+[ -d "$work" ] && had_folder=1 || had_folder=0
+mkdir -p "$work"
+shots="$(mktemp -d)"  # the chooser's settings, and the program's working folder
+ls -A "$work" | sort > "$shots/before"
+tidy() {
+  kill "$app" "$xvfb" 2>/dev/null || true
+  # What the script and the program put there, and nothing else.
+  ls -A "$work" | sort | comm -13 "$shots/before" - | while IFS= read -r f; do rm -rf "$work/$f"; done
+  [ "$had_folder" = 1 ] || rmdir "$work" 2>/dev/null || true
+  rm -rf "$shots"
+}
+trap tidy EXIT
 
 # FLTK's own chooser, so that the file name can be typed into it.
-mkdir -p "$work/.fltk/fltk.org"
+mkdir -p "$shots/.fltk/fltk.org"
 printf '; FLTK preferences file format 1.0\n; vendor: fltk.org\n; application: fltk\n\n[.]\n\n[./options]\nFNFCUsesGTK:0\n' \
-  > "$work/.fltk/fltk.org/fltk.prefs"
+  > "$shots/.fltk/fltk.org/fltk.prefs"
 cp "$root/examples/EXAMPLE.txt" "$work/"
 tr '\t' ',' < "$root/examples/EXAMPLE.txt" > "$work/EXAMPLE.csv"
 # Tables of $1 rows by 24 samples.
@@ -27,7 +45,7 @@ Xvfb :97 -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=:97
 sleep 1
-(cd "$work" && HOME="$work" exec "$program" >/dev/null 2>&1) &
+(cd "$shots" && HOME="$shots" exec "$program" >/dev/null 2>&1) &
 app=$!
 
 wait_for() { # a window name, as xdotool matches it
@@ -46,7 +64,7 @@ choose() { # a file name, typed into the chooser of Create New Heatmap
   xdotool windowraise "$main" mousemove --window "$main" 130 113 click 1
   chooser=$(wait_for '^Open a data file$')
   xdotool windowraise "$chooser" mousemove --window "$chooser" 5 5
-  xdotool type --delay 20 "$1"
+  xdotool type --delay 20 "$work/$1"
   xdotool key Delete Return
 }
 
@@ -56,8 +74,20 @@ for _ in $(seq 600); do
   [ -n "$viewer" ] && break
   sleep 0.2
 done
+# The pointer at rest on a cell, once R has told the map's cells.
+sleep 4
+xdotool mousemove --window "$viewer" 520 470 sleep 0.2 mousemove --window "$viewer" 521 471
 sleep 1
 import -window "$viewer" "png:$root/docs/viewer.png"
+# A gene found: Ctrl+F, its name, Return.
+gene=$(awk 'NR == 20 { print $1 }' "$work/EXAMPLE.txt")
+xdotool mousemove --window "$viewer" 900 60 key ctrl+f
+sleep 0.3
+xdotool type --delay 20 "$gene"
+xdotool key Return
+sleep 1
+import -window "$viewer" "png:$root/docs/find.png"
+xdotool key Escape Escape
 
 # Creates from a file, waits for the window titled $2, lets it settle for
 # $3 seconds, takes it as docs/$4 and closes it with the key $5.
@@ -74,4 +104,4 @@ shoot() {
 shoot EXAMPLE.csv 'No heat map was made' 0.5 message.png Return
 shoot genome.txt 'No heat map was made' 0.5 too-big.png Return
 shoot genes15000.txt 'Drawing the heat map' 3 progress.png Escape
-echo "wrote docs/main-window.png, viewer.png, message.png, too-big.png and progress.png"
+echo "wrote docs/main-window.png, viewer.png, find.png, message.png, too-big.png and progress.png"
