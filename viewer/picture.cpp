@@ -53,17 +53,6 @@ class Reducing : public RowSink {
   int rows_ = 0;
 };
 
-enum class Kind { none, jpeg, png };
-
-// One picture file, its header read: which kind, its size and what its
-// decoder needs, or why it cannot be read.
-struct Header {
-  Kind kind = Kind::none;
-  int w = 0, h = 0;
-  long long decoder_bytes = 0;
-  DataProblem problem;
-};
-
 const char* const choose_a_picture = "choose a picture file";
 
 DataProblem open_problem(int error, unsigned type) {
@@ -94,61 +83,96 @@ DataProblem problem_of(const File& file) {
   return damaged(file.fault().empty() ? "it cannot be decoded" : file.fault());
 }
 
-Header read_header(const std::string& path) {
-  Header h;
+// One picture file opened, its header read: its reader, which decodes the
+// very file that was measured (a new picture written at its name meanwhile
+// cannot overrun room sized for the old one), its size and what its
+// decoder needs; or why it cannot be read.
+struct OpenPicture {
+  std::unique_ptr<JpegFile> jpeg;
+  std::unique_ptr<PngFile> png;
+  int w = 0, h = 0;
+  long long decoder_bytes = 0;
+  DataProblem problem;
+
+  // Its rows at `eighths`/8 (a PNG only whole) to `sink`, or why not.
+  DataProblem decode_rows(int eighths, RowSink& sink) {
+    if (jpeg) return jpeg->decode_rows(eighths, sink) ? DataProblem{} : problem_of(*jpeg);
+    return png->decode_rows(sink) ? DataProblem{} : problem_of(*png);
+  }
+};
+
+template <typename File>
+void read_header(std::unique_ptr<File>& file, OpenPicture* p) {
+  if (!file->ok()) return void(p->problem = problem_of(*file));
+  p->w = file->width();
+  p->h = file->height();
+  p->decoder_bytes = file->decoder_bytes();
+}
+
+OpenPicture open_picture(const std::string& path) {
+  OpenPicture p;
   const platform::OpenedFile f = platform::open_regular(path);
   if (f.fd < 0) {
-    h.problem = open_problem(f.error, f.type);
-    return h;
+    p.problem = open_problem(f.error, f.type);
+    return p;
   }
   close(f.fd);
   if (is_jpeg_file(path)) {
-    JpegFile jpeg(path);
-    if (!jpeg.ok()) return h.problem = problem_of(jpeg), h;
-    h = {Kind::jpeg, jpeg.width(), jpeg.height(), jpeg.decoder_bytes(), {}};
+    p.jpeg = std::make_unique<JpegFile>(path, picture_budget());
+    read_header(p.jpeg, &p);
   } else if (is_png_file(path)) {
-    PngFile png(path);
-    if (!png.ok()) return h.problem = problem_of(png), h;
-    h = {Kind::png, png.width(), png.height(), png.decoder_bytes(), {}};
+    p.png = std::make_unique<PngFile>(path);
+    read_header(p.png, &p);
   } else {
-    h.problem = {"is not a JPEG or PNG picture", "save it as JPEG or PNG to show it here"};
+    p.problem = {"is not a JPEG or PNG picture", "save it as JPEG or PNG to show it here"};
   }
-  return h;
+  return p;
 }
 
 // What showing a picture costs: its decoder, and the pixels kept.
-DataProblem over_budget(const Header& h, long long kept) {
-  const long long need = h.decoder_bytes + kept;
+DataProblem over_budget(const OpenPicture& p, long long kept) {
+  const long long need = p.decoder_bytes + kept;
   if (need <= picture_budget()) return {};
-  return {"is " + platform::with_thousands(h.w) + " by " + platform::with_thousands(h.h) +
+  return {"is " + platform::with_thousands(p.w) + " by " + platform::with_thousands(p.h) +
               " pixels: showing it needs about " + platform::memory_text(need) + " of memory",
           "open it in a program made for very large pictures, or make a smaller one"};
+}
+
+// Rows kept one after the other, in room made for all of them.
+class Keeping : public RowSink {
+ public:
+  explicit Keeping(Pixels* out) : at_(out->data.data()), stride_(3 * size_t(out->w)) {}
+  void row(const unsigned char* pixels) override {
+    std::memcpy(at_, pixels, stride_);
+    at_ += stride_;
+  }
+
+ private:
+  unsigned char* at_;
+  const size_t stride_;
+};
+
+// The whole picture at its natural size, within the budget; or why not.
+DataProblem decode_whole(OpenPicture& p, Pixels* out) {
+  if (p.problem) return p.problem;
+  if (const DataProblem over = over_budget(p, 3LL * p.w * p.h)) return over;
+  *out = {p.w, p.h, 3, std::vector<unsigned char>(3 * size_t(p.w) * size_t(p.h))};
+  Keeping keeping(out);
+  return p.decode_rows(8, keeping);
 }
 
 // The reason the last read through the shared-image cache failed.
 std::string last_fault;
 
 // The one reader the shared-image cache has (the toolkit's own, for every
-// format, are never registered): small JPEG and PNG pictures, whole.
+// format, are never registered): small JPEG and PNG pictures, whole. It
+// measures what it reads itself: the file may have changed since the
+// caller looked.
 Fl_Image* read_for_cache(const char* name, uchar*, int) {
+  OpenPicture p = open_picture(name);
+  if (!p.jpeg && !p.png) return nullptr;  // not a picture of ours
   Pixels pixels;
-  if (is_jpeg_file(name)) {
-    JpegFile jpeg(name, picture_budget());
-    if (!jpeg.decode(8, &pixels)) return last_fault = problem_of(jpeg).what, nullptr;
-  } else if (is_png_file(name)) {
-    PngFile png(name);
-    pixels.w = png.width();
-    pixels.h = png.height();
-    pixels.d = 3;
-    struct Keep : RowSink {
-      explicit Keep(Pixels& p) : p(p) {}
-      void row(const unsigned char* r) override { p.data.insert(p.data.end(), r, r + p.w * 3); }
-      Pixels& p;
-    } keep(pixels);
-    if (!png.decode_rows(keep)) return last_fault = problem_of(png).what, nullptr;
-  } else {
-    return nullptr;
-  }
+  if (const DataProblem unread = decode_whole(p, &pixels)) return last_fault = unread.what, nullptr;
   return rgb_image(pixels.data, pixels.w, pixels.h, 3);
 }
 
@@ -209,29 +233,24 @@ FittedPicture load_fitted_picture(const std::string& path, int bw, int bh,
     return load_through_cache(path);
   }
   FittedPicture fitted;
-  const Header h = read_header(path);
-  if (h.problem) return fitted.problem = h.problem, fitted;
-  if (fits(h.w, h.h, bw, bh)) {
-    if ((fitted.problem = over_budget(h, 3LL * h.w * h.h))) return fitted;
+  OpenPicture p = open_picture(path);
+  if (p.problem) return fitted.problem = p.problem, fitted;
+  if (fits(p.w, p.h, bw, bh)) {
+    if ((fitted.problem = over_budget(p, 3LL * p.w * p.h))) return fitted;
+    p = OpenPicture();  // the cache reads it anew, and measures it again
     return load_through_cache(path);
   }
   // A larger one is decoded row by row into its fitted size (a JPEG at the
   // smallest DCT scale that still covers it), and reduced as it comes.
-  const PictureSize fit = shown_size(h.w, h.h, bw, bh);
+  const PictureSize fit = shown_size(p.w, p.h, bw, bh);
   const long long kept = 3LL * fit.w * fit.h;
-  if ((fitted.problem = over_budget(h, kept))) return fitted;
-  const int eighths = h.kind == Kind::jpeg ? eighths_for(h.w, h.h, fit.w, fit.h) : 8;
+  if ((fitted.problem = over_budget(p, kept))) return fitted;
+  const int eighths = p.jpeg ? eighths_for(p.w, p.h, fit.w, fit.h) : 8;
   std::unique_ptr<unsigned char[]> pixels(new unsigned char[static_cast<size_t>(kept)]);
-  Reducing reducing(scaled_side(h.w, eighths), scaled_side(h.h, eighths), fit.w, fit.h,
+  Reducing reducing(scaled_side(p.w, eighths), scaled_side(p.h, eighths), fit.w, fit.h,
                     pixels.get(), tick);
-  if (h.kind == Kind::jpeg) {
-    JpegFile jpeg(path, picture_budget());
-    if (!jpeg.decode_rows(eighths, reducing)) return fitted.problem = problem_of(jpeg), fitted;
-  } else {
-    PngFile png(path);
-    if (!png.decode_rows(reducing)) return fitted.problem = problem_of(png), fitted;
-  }
-  return {rgb_image(pixels.release(), fit.w, fit.h, 3), h.w, h.h, {}};
+  if ((fitted.problem = p.decode_rows(eighths, reducing))) return fitted;
+  return {rgb_image(pixels.release(), fit.w, fit.h, 3), p.w, p.h, {}};
 }
 
 bool pixels_of(const Fl_Image* image, int eighths, Pixels* out) {
@@ -254,30 +273,16 @@ bool pixels_of(const Fl_Image* image, int eighths, Pixels* out) {
 }
 
 DataProblem load_picture_at(const std::string& path, int eighths, Pixels* out) {
-  const Header h = read_header(path);
-  if (h.problem) return h.problem;
-  out->w = scaled_side(h.w, eighths);
-  out->h = scaled_side(h.h, eighths);
-  out->d = 3;
-  if (DataProblem p = over_budget(h, 3LL * out->w * out->h)) return p;
+  OpenPicture p = open_picture(path);
+  if (p.problem) return p.problem;
+  if (eighths == 8) return decode_whole(p, out);
+  *out = {scaled_side(p.w, eighths), scaled_side(p.h, eighths), 3, {}};
+  if (DataProblem over = over_budget(p, 3LL * out->w * out->h)) return over;
   out->data.resize(static_cast<size_t>(out->w) * out->h * 3);
-  if (h.kind == Kind::jpeg) {
-    JpegFile jpeg(path, picture_budget());
-    return jpeg.decode(eighths, out) ? DataProblem{} : problem_of(jpeg);
+  if (p.jpeg) {
+    Keeping keeping(out);
+    return p.decode_rows(eighths, keeping);
   }
-  PngFile png(path);
-  if (eighths == 8) {
-    struct Keep : RowSink {
-      explicit Keep(unsigned char* at, size_t stride) : at(at), stride(stride) {}
-      void row(const unsigned char* r) override {
-        std::memcpy(at, r, stride);
-        at += stride;
-      }
-      unsigned char* at;
-      size_t stride;
-    } keep(out->data.data(), static_cast<size_t>(out->w) * 3);
-    return png.decode_rows(keep) ? DataProblem{} : problem_of(png);
-  }
-  Reducing reducing(h.w, h.h, out->w, out->h, out->data.data(), nullptr);
-  return png.decode_rows(reducing) ? DataProblem{} : problem_of(png);
+  Reducing reducing(p.w, p.h, out->w, out->h, out->data.data(), nullptr);
+  return p.decode_rows(8, reducing);
 }
