@@ -9,6 +9,7 @@
 #include "app/identity.h"
 #include "app/main_window.h"
 #include "app/probe.h"
+#include "create/create.h"
 #include "existing/existing.h"
 #include "platform/exe_path.h"
 #include "render/keep.h"
@@ -31,5 +32,7 @@ int main(int argc, char** argv) {
   set_desktop_identity();
   Fl_Double_Window* window = make_main_window(exe_path);
   window->show(argc, argv);
-  return Fl::run();
+  const int ended = Fl::run();
+  end_creations();
+  return ended;
 }

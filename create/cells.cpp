@@ -105,3 +105,5 @@ void map_cells(const Plan& plan, std::unique_ptr<platform::FileLock> lock,
 }
 
 void stop_mapping(const std::string& data_path) { forget(data_path); }
+
+void stop_every_mapping() { mappings.clear(); }

@@ -32,3 +32,6 @@ void map_cells(const Plan& plan, std::unique_ptr<platform::FileLock> lock,
 // Stops the map of `data_path` under way, if there is one, its lock let go:
 // a new run on that data file is starting.
 void stop_mapping(const std::string& data_path);
+
+// Stops every map under way, their locks let go: the program is ending.
+void stop_every_mapping();

@@ -360,6 +360,12 @@ void close_after_run() {
   if (under_way != nullptr) under_way->close_program();
 }
 
+void end_creations() {
+  Fl::remove_timeout(remove_dropped);
+  remove_dropped();
+  stop_every_mapping();
+}
+
 void create_heatmap(const std::string& data_path, const HeatmapChoice& choice, Fl_Window* from,
                     const Machine* machine) {
   if (under_way != nullptr) return;

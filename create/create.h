@@ -29,3 +29,8 @@ bool creation_running();
 // the earlier pictures back, opens no window and closes every window, so
 // that the event loop and the program end.
 void close_after_run();
+
+// For the program's end, once the event loop has: the earlier pictures of
+// the runs that succeeded removed now (their record goes with the data
+// file's lock), and the maps under way stopped.
+void end_creations();

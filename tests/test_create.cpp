@@ -61,6 +61,24 @@ TEST_F(Create, DrawsTheExampleDataAndShowsItFitted) {
   EXPECT_LT(std::atof(rmse.c_str()), 0.03) << rmse;
 }
 
+// The earlier pictures wait hidden beside the new ones for a moment after
+// the new heat map shows; a program closed in that moment takes them along.
+TEST_F(Create, ClosedAtOnceLeavesNoHiddenCopies) {
+  gui::write_text(dir.path() / "data.txt", "gene s1 s2 s3\ng1 1 2 3\ng2 3 1 2\ng3 2 3 1\n");
+  start();
+  gui::close_window(create_from("data.txt"));
+  const gui::Window viewer = create_from("data.txt");
+  gui::close_window(viewer);
+  gui::close_window(main);
+  ASSERT_EQ(program->wait_exit(seconds(10)), 0) << program->err();
+  std::vector<std::string> hidden;
+  for (const auto& e : gui::fs::directory_iterator(dir.path()))
+    if (e.path().filename().string().rfind(".data.txt", 0) == 0)
+      hidden.push_back(e.path().filename().string());
+  EXPECT_TRUE(hidden.empty()) << hidden[0];
+  EXPECT_EQ(gui::picture_size(dir.path() / "data.txt.jpg"), std::make_pair(4724, 4724));
+}
+
 TEST_F(Create, CancellingDoesNothing) {
   start();
   gui::click(main, 130, 113);
