@@ -100,7 +100,11 @@ void wait_for_shell(pid_t pid, const RunWatch& watch, const platform::RunSignals
   bool starting = static_cast<bool>(watch.starting);
   while (!ended || (run->stopped != Stopped::no && platform::group_alive(pid) &&
                     seconds_since(term_sent) < grace_seconds + 1)) {
-    Fl::wait(starting ? 0.01 : 0.25);
+    // Close looks while the command starts, and while a stopped group ends.
+    Fl::wait(starting || run->stopped != Stopped::no ? 0.01 : 0.25);
+    // Before the look at a stop: a Cancel pressed while the progress
+    // window draws is seen now, not a wait later.
+    if (watch.tick) watch.tick(seconds_since(start));
     if (starting) starting = watch.starting(pid);
     if (!ended) {
       int status;
@@ -130,7 +134,6 @@ void wait_for_shell(pid_t pid, const RunWatch& watch, const platform::RunSignals
       kill(-pid, SIGKILL);
       killed = true;
     }
-    if (watch.tick) watch.tick(seconds_since(start));
   }
 }
 
