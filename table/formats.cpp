@@ -11,38 +11,35 @@
 
 namespace {
 
-// The parts a line splits into at `sep` outside quotes.
-size_t parts_at(const std::string& line, const std::string& sep) {
-  size_t parts = 1;
+// Where `sep` next stands outside quotes in a line, from `from` (the
+// line's start, or just past a separator) on; npos for nowhere.
+size_t separator_at(const std::string& line, const std::string& sep, size_t from = 0) {
   char quote = 0;
-  for (size_t i = 0; i < line.size(); ++i) {
+  for (size_t i = from; i < line.size(); ++i) {
     const char c = line[i];
     if (quote != 0) {
       if (c == quote) quote = 0;
     } else if (c == '"' || c == '\'') {
       quote = c;
     } else if (line.compare(i, sep.size(), sep) == 0) {
-      ++parts;
-      i += sep.size() - 1;
+      return i;
     }
   }
+  return std::string::npos;
+}
+
+// The parts a line splits into at `sep` outside quotes.
+size_t parts_at(const std::string& line, const std::string& sep) {
+  size_t parts = 1;
+  for (size_t i = separator_at(line, sep); i != std::string::npos;
+       i = separator_at(line, sep, i + sep.size()))
+    ++parts;
   return parts;
 }
 
 // The first of the parts a line splits into at `sep` outside quotes.
 std::string first_part(const std::string& line, char sep) {
-  char quote = 0;
-  for (size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quote != 0) {
-      if (c == quote) quote = 0;
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == sep) {
-      return line.substr(0, i);
-    }
-  }
-  return line;
+  return line.substr(0, separator_at(line, std::string(1, sep)));
 }
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
