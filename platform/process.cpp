@@ -88,6 +88,38 @@ std::vector<char*> english_environment(std::vector<std::string>& store) {
   return env;
 }
 
+// A child's start: its signal handling and its descriptors, which the
+// caller sets.
+struct Start {
+  posix_spawnattr_t attr;
+  posix_spawn_file_actions_t actions;
+  Start() {
+    posix_spawnattr_init(&attr);
+    posix_spawn_file_actions_init(&actions);
+  }
+  ~Start() {
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+  }
+  Start(const Start&) = delete;
+  Start& operator=(const Start&) = delete;
+
+  // Starts `argv` (argv[0] found on the search path) in a process group
+  // of its own, with messages in English; 0, or the error number.
+  int spawn(const std::vector<std::string>& argv, pid_t* pid) {
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setflags(&attr,
+                             POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+    std::vector<std::string> args = argv;
+    std::vector<char*> c_args;
+    for (std::string& a : args) c_args.push_back(a.data());
+    c_args.push_back(nullptr);
+    std::vector<std::string> env_store;
+    std::vector<char*> env = english_environment(env_store);
+    return posix_spawnp(pid, c_args[0], &actions, &attr, c_args.data(), env.data());
+  }
+};
+
 }  // namespace
 
 void adopt_orphans() {
@@ -156,54 +188,26 @@ void RunSignals::child_start(posix_spawnattr_t* attr) const {
 }
 
 int spawn_shell(const std::string& command, int err_fd, const RunSignals& signals, pid_t* pid) {
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  signals.child_start(&attr);
-  posix_spawnattr_setpgroup(&attr, 0);
-  posix_spawnattr_setflags(&attr,
-                           POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, err_fd, STDERR_FILENO);
-  std::string sh = "sh", c = "-c", line = command;
-  char* argv[] = {sh.data(), c.data(), line.data(), nullptr};
-  std::vector<std::string> env_store;
-  std::vector<char*> env = english_environment(env_store);
-  const int spawned = posix_spawn(pid, "/bin/sh", &actions, &attr, argv, env.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
-  return spawned;
+  Start start;
+  signals.child_start(&start.attr);
+  posix_spawn_file_actions_adddup2(&start.actions, err_fd, STDERR_FILENO);
+  return start.spawn({"/bin/sh", "-c", command}, pid);
 }
 
 int spawn_program(const std::vector<std::string>& argv, int out_fd, int err_fd, pid_t* pid) {
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
+  Start start;
   // The program ignores SIGPIPE, which the child must not inherit.
   sigset_t defaults, none;
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);
   sigaddset(&defaults, SIGCHLD);
   sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setpgroup(&attr, 0);
-  posix_spawnattr_setflags(&attr,
-                           POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out_fd, STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, err_fd, STDERR_FILENO);
-  std::vector<std::string> args = argv;
-  std::vector<char*> c_args;
-  for (std::string& a : args) c_args.push_back(a.data());
-  c_args.push_back(nullptr);
-  std::vector<std::string> env_store;
-  std::vector<char*> env = english_environment(env_store);
-  const int spawned = posix_spawnp(pid, c_args[0], &actions, &attr, c_args.data(), env.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
-  return spawned;
+  posix_spawnattr_setsigdefault(&start.attr, &defaults);
+  posix_spawnattr_setsigmask(&start.attr, &none);
+  posix_spawn_file_actions_addopen(&start.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&start.actions, out_fd, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&start.actions, err_fd, STDERR_FILENO);
+  return start.spawn(argv, pid);
 }
 
 bool group_has_open(pid_t group, dev_t dev, ino_t ino) {
