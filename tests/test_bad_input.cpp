@@ -38,11 +38,16 @@ class BadInput : public ::testing::Test {
     return gui::read_text(data.string() + ".jpg");
   }
 
-  // Starts the program in `cwd`, creates from `typed`, and returns the viewer.
-  gui::Window create(const gui::fs::path& cwd, const std::string& typed) {
+  // Starts the program in `cwd`, its main window shown.
+  void start(const gui::fs::path& cwd) {
     launch.cwd = cwd;
     program = std::make_unique<gui::Program>(launch);
     main = gui::wait_window("Brindlewoodcraft5");
+  }
+
+  // Starts the program in `cwd`, creates from `typed`, and returns the viewer.
+  gui::Window create(const gui::fs::path& cwd, const std::string& typed) {
+    start(cwd);
     const gui::Window viewer = gui::create_from(main, typed);
     EXPECT_FALSE(viewer.id.empty()) << "no viewer opened\n" << program->err();
     return viewer;
@@ -66,11 +71,28 @@ class BadInput : public ::testing::Test {
   // Starts the program in `cwd` and begins a creation from `typed`, not
   // waiting for its end.
   void begin_create(const gui::fs::path& cwd, const std::string& typed) {
-    launch.cwd = cwd;
-    program = std::make_unique<gui::Program>(launch);
-    main = gui::wait_window("Brindlewoodcraft5");
+    start(cwd);
     gui::click(main, 130, 113);
     gui::choose_file(typed);
+  }
+
+  // The pointer's image over the main window.
+  std::string cursor_over_main() const {
+    gui::sh("xdotool windowraise " + main.id + " mousemove --window " + main.id + " 560 340");
+    return gui::cursor_image();
+  }
+
+  // Begins a creation as begin_create does, and waits until the main
+  // window's cursor is no longer the one it had before: that new one, or
+  // empty when it stayed.
+  std::string begin_create_busy(const gui::fs::path& cwd, const std::string& typed) {
+    start(cwd);
+    const std::string idle = cursor_over_main();
+    gui::click(main, 130, 113);
+    gui::choose_file(typed);
+    std::string busy;
+    return gui::eventually([&] { return (busy = cursor_over_main()) != idle; }, seconds(3)) ? busy
+                                                                                             : "";
   }
 
   // The pictures an earlier run left beside `data`, and what they hold.
@@ -149,9 +171,7 @@ TEST_F(BadInput, WhatAKilledProgramHidIsPutBack) {
   ASSERT_TRUE(gui::fs::exists(dir.path() / ".data.txt.kept-jpg"));
   gui::write_text(data.string() + ".jpg", "");
   gui::write_text(data.string() + ".tif", "II*\0cut");
-  launch.cwd = dir.path();
-  program = std::make_unique<gui::Program>(launch);
-  main = gui::wait_window("Brindlewoodcraft5");
+  start(dir.path());
   expect_pictures(data, earlier);
 }
 
@@ -217,18 +237,7 @@ TEST_F(BadInput, FilesThatAreNoTables) {
 TEST_F(BadInput, ALongCheckShowsItsProgressAndStops) {
   gui::TempDir dir;
   gui::write_text(dir.path() / "big.txt", gui::expression_table(1000000, 24));
-  launch.cwd = dir.path();
-  program = std::make_unique<gui::Program>(launch);
-  main = gui::wait_window("Brindlewoodcraft5");
-  const auto over_main = [&] {
-    gui::sh("xdotool windowraise " + main.id + " mousemove --window " + main.id + " 560 340");
-    return gui::cursor_image();
-  };
-  const std::string idle = over_main();
-  gui::click(main, 130, 113);
-  gui::choose_file("big.txt");
-  std::string waiting;
-  EXPECT_TRUE(gui::eventually([&] { return (waiting = over_main()) != idle; }, seconds(3)));
+  EXPECT_NE(begin_create_busy(dir.path(), "big.txt"), "");
   const gui::Window progress = gui::wait_window("Drawing the heat map", seconds(5));
   ASSERT_FALSE(progress.id.empty());
   EXPECT_NE(gui::ocr(progress).find("Reading and checking the table"), std::string::npos)
@@ -430,21 +439,11 @@ TEST_F(BadInput, ASlowRunShowsTheWaitCursor) {
   gui::TempDir dir;
   gui::write_text(dir.path() / "data.txt", good_table);
   wrap_rscript(home.path(), "sleep 4");
-  launch.cwd = dir.path();
-  program = std::make_unique<gui::Program>(launch);
-  main = gui::wait_window("Brindlewoodcraft5");
-  const auto over_main = [&] {
-    gui::sh("xdotool windowraise " + main.id + " mousemove --window " + main.id + " 560 340");
-    return gui::cursor_image();
-  };
-  const std::string idle = over_main();
-  gui::click(main, 130, 113);
-  gui::choose_file("data.txt");
-  std::string waiting;
-  EXPECT_TRUE(gui::eventually([&] { return (waiting = over_main()) != idle; }, seconds(3)));
+  const std::string waiting = begin_create_busy(dir.path(), "data.txt");
+  EXPECT_NE(waiting, "");
   ASSERT_EQ(gui::wait_windows_of_size(1000, 1000, 1, seconds(120)).size(), 1u);
   // Afterwards FLTK's default arrow, which need not be the server's idle cursor.
-  EXPECT_NE(over_main(), waiting);
+  EXPECT_NE(cursor_over_main(), waiting);
 }
 
 // Pictures in the gallery that cannot be shown, as odd files, attacks and
@@ -505,9 +504,7 @@ TEST_F(BadInput, GalleryPicturesThatCannotBeShown) {
       for (const gui::fs::path& p : {g, home.path(), cwd.path()}) gui::give_to(p, "nobody");
     }
     if (gui::fs::exists(g / "secret.jpg")) chmod((g / "secret.jpg").c_str(), 0);
-    launch.cwd = cwd.path();
-    program = std::make_unique<gui::Program>(launch);
-    main = gui::wait_window("Brindlewoodcraft5");
+    start(cwd.path());
     size_t messages = 0;
     if (n == 0) {
       gui::fs::remove(g / "gone.jpg");  // deleted after start-up
@@ -686,9 +683,7 @@ TEST_F(BadInput, ALongNameGetsItsEarlierPicturesBackAfterAStop) {
   const std::string png = gui::read_text(data.string() + ".png");
   const std::string jpg = plant_old_picture(data);
   wrap_rscript(home.path(), "echo R is drawing >&2; exec sleep 60");
-  launch.cwd = dir.path();
-  program = std::make_unique<gui::Program>(launch);
-  main = gui::wait_window("Brindlewoodcraft5");
+  start(dir.path());
   gui::click(main, 470, 261);  // PNG
   gui::click(main, 130, 113);
   gui::choose_file(name);
