@@ -16,7 +16,7 @@ if [ -e "$work/EXAMPLE.txt" ] || [ -e "$work/genome.txt" ]; then
 fi
 [ -d "$work" ] && had_folder=1 || had_folder=0
 mkdir -p "$work"
-shots="$(mktemp -d)"  # the chooser's settings, and the program's working folder
+shots="$(mktemp -d)"  # the chooser's settings
 ls -A "$work" | sort > "$shots/before"
 tidy() {
   kill "$app" "$xvfb" 2>/dev/null || true
@@ -45,7 +45,8 @@ Xvfb :97 -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=:97
 sleep 1
-(cd "$shots" && HOME="$shots" exec "$program" >/dev/null 2>&1) &
+# Started in the data folder, as a user would, so that the chooser opens there.
+(cd "$work" && HOME="$shots" exec "$program" >/dev/null 2>&1) &
 app=$!
 
 wait_for() { # a window name, as xdotool matches it
@@ -53,6 +54,7 @@ wait_for() { # a window name, as xdotool matches it
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) && [ -n "$id" ] && break
     sleep 0.1
   done
+  [ -n "$id" ] || { echo "no window named $1 opened" >&2; exit 1; }
   echo "$id"
 }
 
@@ -64,7 +66,7 @@ choose() { # a file name, typed into the chooser of Create New Heatmap
   xdotool windowraise "$main" mousemove --window "$main" 130 113 click 1
   chooser=$(wait_for '^Open a data file$')
   xdotool windowraise "$chooser" mousemove --window "$chooser" 5 5
-  xdotool type --delay 20 "$work/$1"
+  xdotool type --delay 20 "$1"
   xdotool key Delete Return
 }
 
@@ -74,6 +76,7 @@ for _ in $(seq 600); do
   [ -n "$viewer" ] && break
   sleep 0.2
 done
+[ -n "$viewer" ] || { echo "no viewer opened" >&2; exit 1; }
 # The pointer at rest on a cell, once R has told the map's cells.
 sleep 4
 xdotool mousemove --window "$viewer" 520 470 sleep 0.2 mousemove --window "$viewer" 521 471
