@@ -231,7 +231,7 @@ void PictureView::close_find() {
   window()->redraw();
 }
 
-bool PictureView::find(const std::string& text) {
+bool PictureView::find_gene(const std::string& text) {
   const CellMap* m = map();
   const int place = m != nullptr ? find_row(*m, text) : -1;
   if (place < 0) {

@@ -46,7 +46,7 @@ class PictureView : public Fl_Box {
   // Centres the view on the row `text` names (see find_row), zoomed so that
   // it is at least 12 screen pixels high, and outlines it until the view
   // moves; false, said beside the field, when no row has such a name.
-  bool find(const std::string& text);
+  bool find_gene(const std::string& text);
 
  protected:
   void draw() override;

@@ -42,7 +42,7 @@ void viewer_callback(Fl_Widget* w, void* view) {
 }
 
 void find_callback(Fl_Widget* w, void* view) {
-  static_cast<PictureView*>(view)->find(static_cast<Fl_Input*>(w)->value());
+  static_cast<PictureView*>(view)->find_gene(static_cast<Fl_Input*>(w)->value());
 }
 
 }  // namespace
