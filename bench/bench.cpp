@@ -1,7 +1,8 @@
 // Measurements for scripts/bench.sh: the creation command against a bare R
-// run, the progress window and Cancel of a long run, writing the table of
-// the most variable rows of a genome-wide one, the viewer's load and
-// fit against a bare decode, zooming, and start-up time.
+// run and the cells its viewer names, the progress window and Cancel of a
+// long run, writing the table of the most variable rows of a genome-wide
+// one, the viewer's load and fit against a bare decode, zooming, and
+// start-up time.
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Shared_Image.H>
@@ -241,6 +242,23 @@ int main(int argc, char** argv) {
       Fl::wait(0.1);
     return 0;
   }
+  if (mode == "cells" && argc == 3) {
+    // Seconds from the chooser's answer to the viewer shown, and to the
+    // cells known: R's map tells them, and the table of the drawn order is
+    // written as they are.
+    make_main_window(argv[0])->show();
+    for (int i = 0; i < 20; ++i) Fl::check();
+    const std::string order = std::string(argv[2]) + ".order.txt";
+    const auto start = Clock::now();
+    create_heatmap(argv[2], chosen_heatmap());
+    Fl::flush();
+    const double viewer = since(start);
+    while (access(order.c_str(), F_OK) != 0 && since(start) < 600) Fl::wait(0.005);
+    std::printf("%.4f %.4f\n", viewer, since(start));
+    for (const auto until = Clock::now() + std::chrono::milliseconds(1500); Clock::now() < until;)
+      Fl::wait(0.1);
+    return 0;
+  }
   if (mode == "cancel" && argc == 3) {
     cancel(argv[2]);
     return 0;
@@ -320,7 +338,7 @@ int main(int argc, char** argv) {
   if (mode == "mapped" && argc > 3) return time_to_mapped(argv[2], argv + 3);
   std::fprintf(
       stderr,
-      "usage: %s create DATA | cancel DATA | top DATA | bare | script DATA clustered|simple |"
+      "usage: %s create DATA | cells DATA | cancel DATA | top DATA | bare | script DATA clustered|simple |"
       " estimate ROWS COLUMNS clustered|simple | fit JPEG | decode JPEG | zoom JPEG | region JPEG |"
       " map | window |"
       " mapped TITLE COMMAND...\n",

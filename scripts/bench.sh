@@ -4,6 +4,8 @@
 #   bare `Rscript temp.R` on the same script, for EXAMPLE.txt and for tables
 #   of 100, 1,000 and 5,000 rows by 26 columns: time and peak memory, and the
 #   program's own peak over the creation against its size at rest;
+# - Create on 2,000 rows clustered: to the viewer shown, and to the cells
+#   its pointer names known;
 # - a long run (3,000 rows clustered): from the command's start to the
 #   progress window shown, and from its Cancel to R ended and the message;
 # - reading a table of 60,000 rows and writing its 2,000 most variable;
@@ -98,6 +100,15 @@ for data in EXAMPLE.txt $sizes; do
       $7 / 1024, $8 / 1024, ($8 - $7) / 1024 }'
   rm -f "$work/$data".*
 done
+
+echo
+echo "| Create, 2,000 rows by 26 clustered | median | slowest |"
+echo "|---|---|---|"
+make_table 2000 > rows2000.txt
+for _ in $(seq "$runs"); do "$bench" cells "$work/rows2000.txt" 2>/dev/null | tail -1; done > cells.fig
+sort -n cells.fig | awk '{ k[NR] = $1 } END { printf "| to the viewer shown | %.2f s | %.2f s |\n", k[int((NR + 1) / 2)], k[NR] }'
+sort -n -k2 cells.fig | awk '{ k[NR] = $2 } END { printf "| to the cells known (R has told the map) | %.2f s | %.2f s |\n", k[int((NR + 1) / 2)], k[NR] }'
+rm -f rows2000.txt*
 
 echo
 echo "| long run, 3,000 rows by 26 clustered | median | slowest |"
