@@ -22,13 +22,14 @@ double per_element(double length) {
 
 RunEstimate estimate_run(long rows, long columns, bool clustered) {
   // Fitted to Rscript temp.R on tables from 30 by 30 to 20,000 by 24,
-  // 100 by 8,000 and 2,000 by 10,000 (see the estimate's test). R's peak
-  // grows in steps, so the memory follows the upper ones. The script draws
-  // the heat map twice, labels and all; a column's label costs more than a
-  // row's.
+  // 100 by 8,000 and 2,000 by 10,000 (see the estimate's test), on one
+  // machine on two days, the drawing between the day it was quick and the
+  // day it wrote its pictures slowly. R's peak grows in steps, so the
+  // memory follows the upper ones. The script draws the heat map twice,
+  // labels and all; a column's label costs more than a row's.
   const double n = static_cast<double>(rows), m = static_cast<double>(columns);
   const double cells = n * m, squares = n * n + m * m;
-  const double drawing = 0.6 + 1.2e-6 * cells + 2e-5 * n + 8e-5 * m;
+  const double drawing = 0.8 + 1.5e-6 * cells + 2.5e-5 * n + 1e-4 * m;
   if (!clustered) return {static_cast<long long>(320e6 + 66 * cells), drawing};
   // dist() of the rows and of the columns, each pair over the other side;
   // hclust() and the distances' memory grow with the square of each side.

@@ -10,7 +10,8 @@ namespace {
 
 TEST(EstimateRun, FollowsWhatRTookAndNeverFallsShortOfItsMemory) {
   // Rscript temp.R on tables of many shapes, on one machine: seconds and
-  // peak GB (the median of two runs where there were two).
+  // peak GB (the median of two runs where there were two); then the shapes
+  // that took a quarter longer or more on another day.
   const struct {
     long rows, columns;
     bool clustered;
@@ -33,6 +34,17 @@ TEST(EstimateRun, FollowsWhatRTookAndNeverFallsShortOfItsMemory) {
       {60000, 24, false, 3.5, 0.371},    {50, 10000, false, 1.9, 0.352},
       {100, 8000, false, 2.4, 0.343},    {8000, 100, false, 1.7, 0.332},
       {2000, 10000, false, 25.2, 1.629},
+      // The other day.
+      {30, 30, true, 1.0, 0.264},        {300, 300, true, 2.25, 0.273},
+      {800, 800, true, 6.45, 0.336},     {1000, 1000, true, 10.05, 0.385},
+      {1200, 1200, true, 15.35, 0.434},  {1500, 1500, true, 31.8, 0.503},
+      {1000, 24, true, 2.75, 0.289},     {50, 2000, true, 4.9, 0.339},
+      {200, 5000, true, 21.8, 0.749},    {5000, 200, true, 25.8, 0.775},
+      {30, 30, false, 0.85, 0.261},      {1000, 1000, false, 3.45, 0.342},
+      {2000, 2000, false, 8.95, 0.581},  {20000, 24, false, 2.35, 0.322},
+      {60000, 24, false, 6.15, 0.371},   {50, 10000, false, 2.7, 0.352},
+      {100, 8000, false, 3.3, 0.343},    {8000, 100, false, 2.55, 0.332},
+      {2000, 10000, false, 30.65, 1.629},
   };
   for (const auto& m : measured) {
     SCOPED_TRACE(std::to_string(m.rows) + " x " + std::to_string(m.columns) +
