@@ -10,10 +10,15 @@ set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
 program="$root/build/Brindlewoodcraft5"
 work="$HOME/data"
-if [ -e "$work/EXAMPLE.txt" ] || [ -e "$work/genome.txt" ]; then
-  echo "$work already holds EXAMPLE.txt or genome.txt: move them, then try again" >&2
-  exit 1
-fi
+# Nothing of the user's is written over: not the tables and their
+# pictures, nor the script and the probe's answer the program writes where
+# it starts.
+for f in "$work"/EXAMPLE.* "$work"/genome.txt* "$work"/genes15000.txt* "$work/temp.R" "$work/config"; do
+  if [ -e "$f" ]; then
+    echo "$work already holds $(basename "$f"): move it, then try again" >&2
+    exit 1
+  fi
+done
 [ -d "$work" ] && had_folder=1 || had_folder=0
 mkdir -p "$work"
 shots="$(mktemp -d)"  # the chooser's settings
