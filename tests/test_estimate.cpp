@@ -11,7 +11,7 @@ namespace {
 TEST(EstimateRun, FollowsWhatRTookAndNeverFallsShortOfItsMemory) {
   // Rscript temp.R on tables of many shapes, on one machine: seconds and
   // peak GB (the median of two runs where there were two); then the shapes
-  // that took a quarter longer or more on another day.
+  // that took a sixth longer or more on another day.
   const struct {
     long rows, columns;
     bool clustered;
