@@ -30,7 +30,7 @@
 #include "render/r_script.h"
 #include "table/data_check.h"
 #include "table/top_rows.h"
-#include "viewer/jpeg.h"
+#include "decode/jpeg.h"
 #include "viewer/picture.h"
 #include "viewer/picture_view.h"
 #include "viewer/viewer.h"

@@ -18,6 +18,7 @@
 #include "create/offers.h"
 #include "create/plan.h"
 #include "create/progress.h"
+#include "message/message.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "render/keep.h"

@@ -80,13 +80,6 @@ void ClosingWindow::hide() {
   Fl::delete_widget(this);
 }
 
-std::string sentence(std::string phrase) {
-  if (phrase.empty()) return phrase;
-  // As English writes it, whatever the locale makes of "i".
-  if (phrase[0] >= 'a' && phrase[0] <= 'z') phrase[0] = static_cast<char>(phrase[0] - 'a' + 'A');
-  return phrase + ".";
-}
-
 PlainText::PlainText(int x, int y, int w, int h, const std::string& text) : Fl_Box(x, y, w, h) {
   copy_label(text.c_str());
   align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE);

@@ -10,16 +10,8 @@
 #include <string>
 #include <vector>
 
-struct Failure {
-  std::string heading;               // also the window's title
-  std::string file;                  // the file concerned
-  std::string reason;                // what went wrong
-  std::vector<std::string> r_lines;  // R's own lines, in a fixed-width font
-  std::string hint;                  // what to do about it
-  // Adds controls of the caller's (a way out) at x, y to the window being
-  // built, above its Close button; returns the height they take.
-  std::function<int(int x, int y)> extra = nullptr;
-};
+#include "platform/problem.h"
+
 
 // A window that is deleted, with all it holds, once it is hidden: closed
 // by its button, Escape, the window manager's close or a way out, it gives
@@ -29,10 +21,6 @@ class ClosingWindow : public Fl_Double_Window {
   using Fl_Double_Window::Fl_Double_Window;
   void hide() override;
 };
-
-// A phrase of the program's own ("check that..."), as a sentence of the
-// message window ("Check that....").
-std::string sentence(std::string phrase);
 
 // Opens one more window saying `failure`. Every text is shown as it is
 // (no label symbols, tabs as blanks), wrapped to the window's width, and

@@ -72,4 +72,11 @@ std::string with_thousands(long n) {
   return n < 0 ? "-" + digits : digits;
 }
 
+std::string sentence(std::string phrase) {
+  if (phrase.empty()) return phrase;
+  // As English writes it, whatever the locale makes of "i".
+  if (phrase[0] >= 'a' && phrase[0] <= 'z') phrase[0] = static_cast<char>(phrase[0] - 'a' + 'A');
+  return phrase + ".";
+}
+
 }  // namespace platform

@@ -23,6 +23,10 @@ size_t utf8_count(const std::string& text);
 // Whether the bytes are well-formed UTF-8 (no overlong forms or surrogates).
 bool valid_utf8(const std::string& text);
 
+// A phrase of the program's own ("check that..."), as a sentence of a
+// message ("Check that....").
+std::string sentence(std::string phrase);
+
 // "850 MB", "6.3 GB".
 std::string memory_text(long long bytes);
 // 60000 as "60,000".

@@ -100,7 +100,7 @@ Words ending_words(const Outcome& o) {
       break;
     case Ending::refused:
       return {"data file " + o.file + " " + o.problem.what + "; " + o.problem.fix,
-              message(o, "The data file " + o.problem.what + ".", sentence(o.problem.fix))};
+              message(o, "The data file " + o.problem.what + ".", platform::sentence(o.problem.fix))};
     case Ending::stopped_before_r:
       return {"data file " + o.file + " was not checked to its end: stopped at the user's request" +
                   none_made,
@@ -111,7 +111,7 @@ Words ending_words(const Outcome& o) {
           "cannot write " + o.file + ": " + o.problem.what + "; " + o.problem.fix,
           message(o,
                   "The table of the most variable rows cannot be written: " + o.problem.what + ".",
-                  sentence(o.problem.fix))};
+                  platform::sentence(o.problem.fix))};
     case Ending::locked_elsewhere:
       return {"data file " + o.file + " is being drawn in another window of the program",
               message(o,

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "message/message.h"
 #include "platform/problem.h"
 #include "render/r_run.h"
 

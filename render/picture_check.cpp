@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <fstream>
 
-#include "viewer/jpeg.h"
+#include "decode/jpeg.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "viewer/jpeg.h"
-#include "viewer/png.h"
+#include "decode/jpeg.h"
+#include "decode/png.h"
 
 namespace {
 

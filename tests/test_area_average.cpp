@@ -5,7 +5,7 @@
 #include <cmath>
 #include <random>
 
-#include "viewer/area_average.h"
+#include "decode/area_average.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "harness/support.h"
-#include "viewer/jpeg.h"
+#include "decode/jpeg.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "harness/gui.h"
-#include "viewer/area_average.h"
-#include "viewer/jpeg.h"
+#include "decode/area_average.h"
+#include "decode/jpeg.h"
 #include "viewer/picture.h"
 
 namespace {

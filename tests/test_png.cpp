@@ -7,7 +7,7 @@
 #include <chrono>
 
 #include "harness/support.h"
-#include "viewer/png.h"
+#include "decode/png.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "platform/text.h"
-#include "viewer/area_average.h"
-#include "viewer/jpeg.h"
-#include "viewer/png.h"
+#include "decode/area_average.h"
+#include "decode/jpeg.h"
+#include "decode/png.h"
 
 namespace {
 

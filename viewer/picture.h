@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/problem.h"
-#include "viewer/pixels.h"
+#include "decode/pixels.h"
 
 class Fl_Image;
 

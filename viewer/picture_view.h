@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "platform/problem.h"
 #include "viewer/cell_finder.h"
-#include "viewer/jpeg.h"
+#include "decode/jpeg.h"
 #include "viewer/zoom.h"
 
 class Fl_Image;

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "message/message.h"
+#include "platform/text.h"
 #include "viewer/picture.h"
 #include "viewer/picture_view.h"
 
@@ -19,7 +20,7 @@ void tell_picture_problem(const std::string& path, const DataProblem& problem) {
   f.heading = "Could not show the picture";
   f.file = path;
   f.reason = "The picture " + problem.what + ".";
-  f.hint = sentence(problem.fix);
+  f.hint = platform::sentence(problem.fix);
   show_failure_window(f);
 }
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "viewer/jpeg.h"
+#include "decode/jpeg.h"
 
 namespace {
 

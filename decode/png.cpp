@@ -1,7 +1,7 @@
 // PNG pictures read with libpng, row by row, as 8-bit RGB (any transparency
 // laid on the viewer's grey), opened without waiting on what is no regular
 // file and read only as far as a memory budget allows.
-#include "viewer/png.h"
+#include "decode/png.h"
 
 #include <png.h>
 #include <unistd.h>

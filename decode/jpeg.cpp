@@ -1,7 +1,7 @@
 // JPEG pictures read with libjpeg at a reduced scale, its DCT decoding a
 // picture at k/8 of its size for little more than the cost of the result;
 // within a memory budget and a number of scans, and damage never shown.
-#include "viewer/jpeg.h"
+#include "decode/jpeg.h"
 
 #include <jerror.h>
 #include <jpeglib.h>

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "viewer/pixels.h"
+#include "decode/pixels.h"
 
 // Whether the file begins as a JPEG does, whatever its name.
 bool is_jpeg_file(const std::string& path);

@@ -1,6 +1,6 @@
 // Area averaging: a picture reduced so that each pixel is the mean of the
 // area it covers, fed row by row as a decoder produces them.
-#include "viewer/area_average.h"
+#include "decode/area_average.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "viewer/pixels.h"
+#include "decode/pixels.h"
 
 struct PngReader;
 
