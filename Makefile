@@ -21,7 +21,7 @@ run: build
 	cd examples && ../$(BUILD)/Brindlewoodcraft5
 
 # Every test, once in the plain build and once under the sanitizers, and
-# the reading of tables fuzzed for a while.
+# the reading of tables, pictures and R's reports fuzzed for a while.
 test: test-plain test-fuzz test-sanitize
 
 test-plain: build
@@ -32,19 +32,21 @@ test-sanitize: setup
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# libFuzzer (clang's) on the reading of data files and of pictures, half a
-# minute each (the minute the fuzzing had when it read tables alone), from
-# the seed tables and pictures, under AddressSanitizer and
+# libFuzzer (clang's) on the reading of data files, of pictures and of R's
+# reports of its heat maps, half a minute each for tables and pictures and
+# a quarter for the reports, from the seed files, under AddressSanitizer and
 # UndefinedBehaviorSanitizer; an input that crashes it or draws a report is
 # left in $(FUZZ_BUILD) as crash-*.
 test-fuzz: setup
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DBRINDLEWOOD_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/picture_corpus
+	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/picture_corpus $(FUZZ_BUILD)/report_corpus
 	cd $(FUZZ_BUILD) && ./fuzz_table -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 \
 	  -timeout=10 -print_final_stats=1 corpus ../tests/fuzz_seeds
 	cd $(FUZZ_BUILD) && ./fuzz_picture -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 \
 	  -timeout=10 -print_final_stats=1 picture_corpus ../tests/fuzz_pictures
+	cd $(FUZZ_BUILD) && ./fuzz_map_report -max_total_time=$$(( $(FUZZ_SECONDS) / 2 )) -rss_limit_mb=2048 \
+	  -timeout=10 -print_final_stats=1 report_corpus ../tests/fuzz_reports
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

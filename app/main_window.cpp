@@ -21,6 +21,7 @@
 #include "create/create.h"
 #include "existing/existing.h"
 #include "info/info.h"
+#include "platform/terminal.h"
 
 // One colour of a Low Value or High Value group; radio, so that exactly
 // one colour per group is set: at the start, the group's `current` one,
@@ -54,17 +55,17 @@ static void Butt_CB(Fl_Widget* w, void*) {
   chooser.title("Open a data file");
   switch (chooser.show()) {
     case -1:
-      std::fprintf(stderr, "*** ERROR show() failed:%s\n", chooser.errmsg());
+      platform::say(std::string("*** ERROR show() failed:") + chooser.errmsg());
       return;
     case 1:
-      std::fprintf(stderr, "*** CANCEL\n");
+      platform::say("*** CANCEL");
       return;
     default:
       break;
   }
   const char* chosen = chooser.filename();
   if (chosen == nullptr) return;  // a chooser that reports a pick without a name
-  std::fprintf(stderr, "Filename was '%s'\n", chosen);
+  platform::say(std::string("Filename was '") + chosen + "'");
   create_heatmap(chosen, chosen_heatmap(), w != nullptr ? w->window() : nullptr);
 }
 

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "create/cells.h"
+#include "create/drawn_map.h"
 #include "create/offers.h"
 #include "create/plan.h"
 #include "create/progress.h"
@@ -22,9 +22,11 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "render/keep.h"
+#include "render/map_profile.h"
 #include "render/outcome.h"
 #include "render/picture_check.h"
 #include "viewer/viewer.h"
+#include "platform/terminal.h"
 
 namespace {
 
@@ -39,10 +41,11 @@ struct Request {
   std::optional<Machine> machine;  // a set one, else this machine now
 };
 
-// How a run ended, and the picture to show when it made one.
+// How a run ended, and the picture to show when it made one, with its map.
 struct Finished {
   Outcome outcome;
   FittedPicture picture;
+  std::shared_ptr<const Map> map;
 };
 
 void take_way_out(const Request& request);
@@ -64,13 +67,16 @@ std::function<int(int, int)> ways_out(const Plan& plan, const Request& asked) {
 }
 
 // The earlier pictures of runs that succeeded, recorded as dropped in
-// their data files' locks (which the maps of the new heat maps hold):
-// removed a second after the new picture shows, or as the next creation
-// starts.
-std::vector<std::vector<KeptPicture>> dropped;
+// their data files' locks, held meanwhile: removed a second after the new
+// picture shows, or as the next creation starts.
+struct Dropped {
+  std::vector<KeptPicture> pictures;
+  std::unique_ptr<platform::FileLock> lock;
+};
+std::vector<Dropped> dropped;
 
 void remove_dropped(void* = nullptr) {
-  for (const std::vector<KeptPicture>& d : dropped) remove_dropped_pictures(d);
+  for (const Dropped& d : dropped) remove_dropped_pictures(d.pictures);
   dropped.clear();
 }
 
@@ -131,7 +137,6 @@ class Creation {
     Outcome o;
     o.file = plan.data_path;
     remove_dropped();
-    stop_mapping(plan.data_path);  // an earlier picture's, which this run replaces
     lock_ = std::make_unique<platform::FileLock>(platform::lock_name(plan.data_path));
     if (!lock_->held() && lock_->error() == 0) {
       o.ending = Ending::locked_elsewhere;
@@ -155,6 +160,7 @@ class Creation {
       return o;
     }
     script_ = platform::stamp_of(script_file);
+    profile_ = std::make_unique<MapProfile>();
     kept_ = keep_pictures({plan.saved, plan.display, order_path(plan.data_path)}, *lock_);
     return std::nullopt;
   }
@@ -176,7 +182,9 @@ class Creation {
       if (!progress_) progress_ = std::make_unique<ProgressWindow>(info, stop_callback, this);
       progress_->update(elapsed);
     };
-    const ShellRun run = run_passing_stderr("Rscript temp.R", watch);
+    std::vector<std::string> environment;
+    if (profile_->ready()) environment.push_back(profile_->environment());
+    const ShellRun run = run_passing_stderr("Rscript temp.R", watch, environment);
     script_lock_.reset();
     progress_.reset();
     return run;
@@ -186,7 +194,7 @@ class Creation {
   // finished: a full disk shows only in the files. The display picture is
   // checked as the viewer loads it, decoded to its end.
   Finished finish(const Plan& plan, const ShellRun& run) const {
-    Finished f{outcome_of_run(plan.data_path, run), {}};
+    Finished f{outcome_of_run(plan.data_path, run), {}, nullptr};
     f.outcome.need = plan.pictures_bytes;
     if (f.outcome.ending != Ending::drawn) {
       f.outcome.room = platform::free_bytes_beside(plan.data_path);
@@ -209,18 +217,25 @@ class Creation {
       f.outcome.picture = bad;
       f.outcome.detail = why;
       f.outcome.room = platform::free_bytes_beside(plan.data_path);
+      return f;
     }
+    // Where R drew each cell, as the very run told.
+    f.map = drawn_map(plan, *profile_, &why);
+    if (f.map == nullptr)
+      platform::say("cannot map the cells of " + plan.data_path + ": " + why);
     return f;
   }
 
   // The pictures after the run: the new ones stay and the earlier ones go,
   // once the new one is on the screen; or the earlier ones are put back,
   // and those that cannot be are named.
-  void settle(Outcome& outcome) {
+  void settle(Finished& finished) {
+    Outcome& outcome = finished.outcome;
     if (outcome.ending == Ending::drawn) {
-      // The lock stays, for the map of the new heat map's cells.
+      if (finished.map != nullptr) write_order_table(finished.outcome.file, *finished.map);
+      // The lock stays until the earlier pictures are gone.
       drop_kept_pictures(kept_, *lock_);
-      dropped.push_back(kept_);
+      dropped.push_back({kept_, std::move(lock_)});
       Fl::remove_timeout(remove_dropped);
       Fl::add_timeout(1.0, remove_dropped);
     } else {
@@ -230,9 +245,6 @@ class Creation {
     }
     kept_.clear();
   }
-
-  // The data file's lock, for what follows a new heat map.
-  std::unique_ptr<platform::FileLock> hand_over_lock() { return std::move(lock_); }
 
   // For the windows' callbacks during the run.
   void stop() { stop_ = Stopped::by_user; }
@@ -271,6 +283,7 @@ class Creation {
   const Request request_;
   std::vector<Fl_Widget*> greyed_;
   std::unique_ptr<platform::FileLock> lock_, script_lock_;
+  std::unique_ptr<MapProfile> profile_;
   platform::FileStamp script_;
   std::vector<KeptPicture> kept_;
   std::unique_ptr<ProgressWindow> progress_;
@@ -285,18 +298,14 @@ void stop_callback(Fl_Widget*, void* creation) { static_cast<Creation*>(creation
 // The outcome's line on the terminal, the one place the command writes it.
 void say(const Outcome& outcome) {
   const std::string line = words_for(outcome).line;
-  if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
+  if (!line.empty()) platform::say(line);
 }
 
-// The new heat map in a viewer, whose cells R tells next, or the message
-// saying why there is none.
-void present(const Plan& plan, const Finished& finished, const Request& request,
-             Creation& creation) {
-  if (finished.outcome.ending == Ending::drawn) {
-    const auto cells = std::make_shared<MapSlot>();
-    show_fitted_picture(plan.display, finished.picture, cells);
-    return map_cells(plan, creation.hand_over_lock(), cells);
-  }
+// The new heat map in a viewer, with its map, or the message saying why
+// there is none.
+void present(const Plan& plan, const Finished& finished, const Request& request) {
+  if (finished.outcome.ending == Ending::drawn)
+    return show_fitted_picture(plan.display, finished.picture, finished.map);
   Failure message = words_for(finished.outcome).message;
   if (finished.outcome.ending == Ending::refused) message.extra = ways_out(plan, request);
   show_failure_window(message);
@@ -319,8 +328,9 @@ std::optional<Request> create(const Request& request) {
   Creation creation(request);
   const Plan plan = creation.plan();
   if (!plan.derived_from.empty())
-    std::fprintf(stderr, "table %s holds the %ld most variable of the %ld rows of %s\n",
-                 plan.data_path.c_str(), plan.kept_rows, plan.from_rows, plan.derived_from.c_str());
+    platform::say("table " + plan.data_path + " holds the " + std::to_string(plan.kept_rows) +
+                  " most variable of the " + std::to_string(plan.from_rows) + " rows of " +
+                  plan.derived_from);
   Finished finished;
   if (plan.refused)
     finished.outcome = *plan.refused;
@@ -328,7 +338,7 @@ std::optional<Request> create(const Request& request) {
     finished.outcome = *unprepared;
   else
     finished = creation.finish(plan, creation.run_r(plan));
-  creation.settle(finished.outcome);
+  creation.settle(finished);
   say(finished.outcome);
   if (finished.outcome.ending == Ending::program_ending) end_program(finished.outcome.signal);
   const Ending e = finished.outcome.ending;
@@ -337,7 +347,7 @@ std::optional<Request> create(const Request& request) {
   // R may have finished just as the main window was closed: the new
   // pictures stay, and no window opens.
   if (creation.closing()) return close_every_window(), std::nullopt;
-  present(plan, finished, request, creation);
+  present(plan, finished, request);
   return std::nullopt;
 }
 
@@ -364,7 +374,6 @@ void close_after_run() {
 void end_creations() {
   Fl::remove_timeout(remove_dropped);
   remove_dropped();
-  stop_every_mapping();
 }
 
 void create_heatmap(const std::string& data_path, const HeatmapChoice& choice, Fl_Window* from,

@@ -32,5 +32,5 @@ void close_after_run();
 
 // For the program's end, once the event loop has: the earlier pictures of
 // the runs that succeeded removed now (their record goes with the data
-// file's lock), and the maps under way stopped.
+// file's lock).
 void end_creations();

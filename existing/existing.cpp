@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "platform/exe_path.h"
+#include "platform/terminal.h"
 #include "viewer/viewer.h"
 
 Fl_Check_Browser* browser = nullptr;
@@ -58,9 +59,11 @@ void check_callback(Fl_Widget*, void*) {
 
 void existing_callback(Fl_Widget* w, void*) {
   const std::string exe_path = platform::executable_path();
-  if (!exe_path.empty()) std::fprintf(stderr, "path is %s", exe_path.c_str());
+  // (No line feed after the path: its line goes on with the next.)
+  const std::string path_line = "path is " + exe_path;
+  if (!exe_path.empty()) platform::pass_on(path_line.data(), path_line.size());
   const std::string picture = directory_of(exe_path) + "/" + f_name;
-  std::fprintf(stderr, "*** debug ERROR : %s\n", picture.c_str());
+  platform::say("*** debug ERROR : " + picture);
   if (f_name.empty())
     return tell_picture_problem(picture, {"is not picked yet", "pick a picture in the list first"});
   // A large picture takes a while: the window says so by its cursor.

@@ -203,6 +203,32 @@ OpenedFile open_regular(const std::string& path) {
   return f;
 }
 
+bool read_small_file(const std::string& path, long long limit, std::string* text,
+                     std::string* why) {
+  const OpenedFile f = open_regular(path);
+  if (f.fd < 0) {
+    *why = f.error != 0 ? std::strerror(f.error) : "it is not a file";
+    return false;
+  }
+  struct stat st;
+  if (fstat(f.fd, &st) != 0 || st.st_size > limit) {
+    *why = "it holds more than " + std::to_string(limit) + " bytes";
+    close(f.fd);
+    return false;
+  }
+  text->assign(static_cast<size_t>(st.st_size), '\0');
+  size_t got = 0;
+  while (got < text->size()) {
+    const ssize_t n = read(f.fd, &(*text)[got], text->size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  close(f.fd);
+  text->resize(got);  // a file cut meanwhile
+  return true;
+}
+
 namespace {
 
 FileStamp stamp_from(const struct stat& st) {

@@ -79,6 +79,11 @@ struct OpenedFile {
 };
 OpenedFile open_regular(const std::string& path);
 
+// The whole text of the regular file at `path`, read only when it holds
+// at most `limit` bytes; false, with why, when it cannot be had.
+bool read_small_file(const std::string& path, long long limit, std::string* text,
+                     std::string* why);
+
 // What tells one version of a file from the next: which file it is, its
 // size and the time it last changed. `size` is -1 for no file.
 struct FileStamp {

@@ -77,11 +77,19 @@ std::vector<int> ending_signals() {
   return s;
 }
 
-// The program's environment with messages asked for in English.
-std::vector<char*> english_environment(std::vector<std::string>& store) {
+// The program's environment with messages asked for in English, and
+// `added` ("NAME=value" each) in place of what it holds of those names.
+std::vector<char*> english_environment(std::vector<std::string>& store,
+                                       std::vector<std::string> added) {
+  added.push_back("LANGUAGE=en");
+  const auto replaced = [&](const char* e) {
+    for (const std::string& a : added)
+      if (std::strncmp(e, a.c_str(), a.find('=') + 1) == 0) return true;
+    return false;
+  };
   for (char** e = environ; *e != nullptr; ++e)
-    if (std::strncmp(*e, "LANGUAGE=", 9) != 0) store.push_back(*e);
-  store.push_back("LANGUAGE=en");
+    if (!replaced(*e)) store.push_back(*e);
+  store.insert(store.end(), added.begin(), added.end());
   std::vector<char*> env;
   for (std::string& s : store) env.push_back(s.data());
   env.push_back(nullptr);
@@ -105,8 +113,10 @@ struct Start {
   Start& operator=(const Start&) = delete;
 
   // Starts `argv` (argv[0] found on the search path) in a process group
-  // of its own, with messages in English; 0, or the error number.
-  int spawn(const std::vector<std::string>& argv, pid_t* pid) {
+  // of its own, with messages in English and `environment` added; 0, or
+  // the error number.
+  int spawn(const std::vector<std::string>& argv, pid_t* pid,
+            const std::vector<std::string>& environment = {}) {
     posix_spawnattr_setpgroup(&attr, 0);
     posix_spawnattr_setflags(&attr,
                              POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
@@ -115,7 +125,7 @@ struct Start {
     for (std::string& a : args) c_args.push_back(a.data());
     c_args.push_back(nullptr);
     std::vector<std::string> env_store;
-    std::vector<char*> env = english_environment(env_store);
+    std::vector<char*> env = english_environment(env_store, environment);
     return posix_spawnp(pid, c_args[0], &actions, &attr, c_args.data(), env.data());
   }
 };
@@ -187,27 +197,12 @@ void RunSignals::child_start(posix_spawnattr_t* attr) const {
   posix_spawnattr_setsigmask(attr, &mask);
 }
 
-int spawn_shell(const std::string& command, int err_fd, const RunSignals& signals, pid_t* pid) {
+int spawn_shell(const std::string& command, int err_fd, const RunSignals& signals, pid_t* pid,
+                const std::vector<std::string>& environment) {
   Start start;
   signals.child_start(&start.attr);
   posix_spawn_file_actions_adddup2(&start.actions, err_fd, STDERR_FILENO);
-  return start.spawn({"/bin/sh", "-c", command}, pid);
-}
-
-int spawn_program(const std::vector<std::string>& argv, int out_fd, int err_fd, pid_t* pid) {
-  Start start;
-  // The program ignores SIGPIPE, which the child must not inherit.
-  sigset_t defaults, none;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  sigaddset(&defaults, SIGCHLD);
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&start.attr, &defaults);
-  posix_spawnattr_setsigmask(&start.attr, &none);
-  posix_spawn_file_actions_addopen(&start.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&start.actions, out_fd, STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&start.actions, err_fd, STDERR_FILENO);
-  return start.spawn(argv, pid);
+  return start.spawn({"/bin/sh", "-c", command}, pid, environment);
 }
 
 bool group_has_open(pid_t group, dev_t dev, ino_t ino) {

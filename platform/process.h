@@ -54,16 +54,12 @@ class RunSignals {
 };
 
 // Starts /bin/sh -c `command` in a process group of its own (its pid is the
-// group's), with its standard error on `err_fd` and its messages asked for
-// in English (LANGUAGE=en), the language of the program's windows; 0, or
-// the error number.
-int spawn_shell(const std::string& command, int err_fd, const RunSignals& signals, pid_t* pid);
-
-// Starts the program `argv[0]`, found on the search path, with `argv`, in a
-// process group of its own, its standard output on `out_fd` and error on
-// `err_fd`, its standard input empty, messages asked for in English, and
-// none of the program's signal handling; 0, or the error number.
-int spawn_program(const std::vector<std::string>& argv, int out_fd, int err_fd, pid_t* pid);
+// group's), with its standard error on `err_fd`, its messages asked for
+// in English (LANGUAGE=en), the language of the program's windows, and
+// `environment` ("NAME=value" each) added to the program's own; 0, or the
+// error number.
+int spawn_shell(const std::string& command, int err_fd, const RunSignals& signals, pid_t* pid,
+                const std::vector<std::string>& environment = {});
 
 // Whether a process of `group` has the file `dev`/`ino` open now (so that
 // whoever wrote it may let it go); false where the platform cannot tell.

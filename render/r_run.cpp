@@ -5,8 +5,6 @@
 #include <FL/Fl.H>
 #include <errno.h>
 #include <fcntl.h>
-#include <limits.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +14,7 @@
 #include <cstring>
 
 #include "platform/process.h"
+#include "platform/terminal.h"
 
 namespace {
 
@@ -23,23 +22,6 @@ using Clock = std::chrono::steady_clock;
 
 const size_t tail_limit = 16 * 1024;
 const double grace_seconds = 2.0;  // between TERM and KILL
-
-// Writes `n` bytes to standard error as far as it takes them without
-// waiting: a closed, full or unread standard error must not hold the
-// window, so what it would not take now is dropped.
-void pass_on(const char* data, ssize_t n) {
-  while (n > 0) {
-    pollfd out{STDERR_FILENO, POLLOUT, 0};
-    if (poll(&out, 1, 0) != 1 || (out.revents & POLLOUT) == 0) return;
-    // A pipe that polls writable takes PIPE_BUF bytes without blocking.
-    const ssize_t w =
-        write(STDERR_FILENO, data, static_cast<size_t>(std::min<ssize_t>(n, PIPE_BUF)));
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    data += w;
-    n -= w;
-  }
-}
 
 // So that none of the processes a run left behind (see adopt_orphans) stays
 // a zombie, a look every few seconds while any lives, between runs: a run
@@ -63,7 +45,7 @@ void read_available(Reading& r) {
     if (n < 0 && errno == EINTR) continue;
     if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) r.open = false;
     if (n <= 0) return;
-    pass_on(buf, n);
+    platform::pass_on(buf, static_cast<size_t>(n));
     r.tail.append(buf, static_cast<size_t>(n));
     if (r.tail.size() > 2 * tail_limit) {
       const size_t cut = r.tail.find('\n', r.tail.size() - tail_limit);
@@ -143,7 +125,8 @@ bool RunWatch::memory_is_low(const platform::Memory& m) {
   return m.total > 0 && m.available < m.total / 20;
 }
 
-ShellRun run_passing_stderr(const std::string& command, const RunWatch& watch) {
+ShellRun run_passing_stderr(const std::string& command, const RunWatch& watch,
+                            const std::vector<std::string>& environment) {
   ShellRun run;
   platform::adopt_orphans();
   Fl::remove_timeout(reap_left_behind);
@@ -166,7 +149,7 @@ ShellRun run_passing_stderr(const std::string& command, const RunWatch& watch) {
 
   platform::RunSignals signals(wake_pipe[1]);
   pid_t pid;
-  const int spawned = platform::spawn_shell(command, err_pipe[1], signals, &pid);
+  const int spawned = platform::spawn_shell(command, err_pipe[1], signals, &pid, environment);
   close(err_pipe[1]);
   Reading reading{err_pipe[0], {}, true};
   if (spawned != 0) {

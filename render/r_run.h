@@ -55,4 +55,6 @@ struct RunWatch {
 // running, once it ends, is waited for, so that none lingers as a zombie.
 // A stop (TERM to the command's whole group, KILL after a short grace) is
 // waited for too.
-ShellRun run_passing_stderr(const std::string& command, const RunWatch& watch = {});
+// `environment` ("NAME=value" each) is added to the command's.
+ShellRun run_passing_stderr(const std::string& command, const RunWatch& watch = {},
+                            const std::vector<std::string>& environment = {});

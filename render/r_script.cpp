@@ -12,14 +12,6 @@ namespace {
 const char* const cran_mirror = "https://cloud.r-project.org";
 const char* const device_size = "(outfile , width=20, height=20, units=\"cm\", res=600)\n";
 
-std::string plot_line(const HeatmapChoice& choice) {
-  const std::string ramp = "col = colorpanel (256, low=\"" + choice.low + "\", high=\"" +
-                           choice.high + "\"), margins=c(15,15))\n";
-  if (choice.clustered)
-    return "heatmap.2(genexp, trace=\"none\", dendrogram=\"both\", Rowv=TRUE, Colv=TRUE, " + ramp;
-  return "heatmap(genexp, Rowv=NA, Colv=NA, " + ramp;
-}
-
 // The extension and R's device of each save format.
 struct Saved {
   const char* extension;
@@ -64,23 +56,37 @@ std::string saved_picture_path(const std::string& data_path, SaveFormat format) 
   return data_path + saved_as(format).extension;
 }
 
+std::string reading_lines() {
+  return "genexp <- read.table(infile, header = TRUE, sep=\"\", stringsAsFactors=FALSE)\n"
+         "names_genexp <-genexp[, 1]\n"
+         "genexp <- data.matrix(genexp[-1])\n";
+}
+
+std::string naming_line() { return "row.names(genexp) <- names_genexp\n"; }
+
+std::string plot_call(const HeatmapChoice& choice, const std::string& more) {
+  const std::string ramp = "col = colorpanel (256, low=\"" + choice.low + "\", high=\"" +
+                           choice.high + "\"), margins=c(15,15)" + more + ")\n";
+  if (choice.clustered)
+    return "heatmap.2(genexp, trace=\"none\", dendrogram=\"both\", Rowv=TRUE, Colv=TRUE, " + ramp;
+  return "heatmap(genexp, Rowv=NA, Colv=NA, " + ramp;
+}
+
 std::string r_script_text(const std::string& data_path, const HeatmapChoice& choice) {
   const std::string p = quote_for_r(data_path);
   const std::string out = quote_for_r(device_file_name(data_path));
-  const std::string plot = plot_line(choice);
+  const std::string plot = plot_call(choice);
 
   std::string s;
   s += "Brindlewoodcraft <- function() {\n";
   s += "infile <- \"" + p + "\"\n";
-  s += "genexp <- read.table(infile, header = TRUE, sep=\"\", stringsAsFactors=FALSE)\n";
-  s += "names_genexp <-genexp[, 1]\n";
-  s += "genexp <- data.matrix(genexp[-1])\n";
+  s += reading_lines();
   s += "if (\"gplots\" %in% installed.packages()[,\"Package\"] == FALSE) "
        "install.packages(\"gplots\", dependencies = NA, repos=\"";
   s += cran_mirror;
   s += "\", type=\"source\")\n";
   s += "require (gplots)\n";
-  s += "row.names(genexp) <- names_genexp\n";
+  s += naming_line();
   const Saved saved = saved_as(choice.format);
   s += "outfile <- \"" + out + saved.extension + "\"\n";
   s += std::string(saved.device) + device_size;

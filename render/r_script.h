@@ -28,6 +28,14 @@ std::string device_file_name(const std::string& path);
 // the path with ".png", ".jpg" or ".tif" added.
 std::string saved_picture_path(const std::string& data_path, SaveFormat format);
 
+// The lines of the script that read the table the R string `infile`
+// names into the matrix `genexp`, and that name its rows; and its plot
+// call for `choice`, `more` (", add.expr = ...", say) added to its
+// arguments. The whole script is made of them.
+std::string reading_lines();
+std::string naming_line();
+std::string plot_call(const HeatmapChoice& choice, const std::string& more = "");
+
 // The whole script for `data_path`, drawn and saved as `choice` says.
 std::string r_script_text(const std::string& data_path, const HeatmapChoice& choice);
 

@@ -560,7 +560,7 @@ TEST_F(BadInput, RsStandardErrorReachesTheTerminalByteForByte) {
   const struct {
     const char* name;
     const char* text;
-    const char* after;
+    const char* after;  // the program's line; for a success, its order table's
   } cases[] = {
       {"success", good_table, ""},
       {"failure", "", "Rscript temp.R failed with status 1; no new heat map was made\n"},
@@ -569,6 +569,10 @@ TEST_F(BadInput, RsStandardErrorReachesTheTerminalByteForByte) {
     SCOPED_TRACE(c.name);
     gui::TempDir dir;
     const gui::fs::path data = dir.path() / "data.txt";
+    const std::string after = *c.after != '\0' ? c.after
+                                                : "table " + data.string() +
+                                                      ".order.txt holds the rows and columns of " +
+                                                      data.string() + " in the order drawn\n";
     gui::write_text(data, c.text);
     const gui::Window result = create(dir.path(), "data.txt");
     EXPECT_EQ(gui::is_message(result), *c.after != '\0');
@@ -581,7 +585,7 @@ TEST_F(BadInput, RsStandardErrorReachesTheTerminalByteForByte) {
             "' Rscript temp.R > /dev/null 2> bare.err");
     const std::string bare = gui::read_text(dir.path() / "bare.err");
     EXPECT_FALSE(bare.empty());
-    EXPECT_EQ(err.substr(err.find(chosen) + chosen.size()), bare + c.after);
+    EXPECT_EQ(err.substr(err.find(chosen) + chosen.size()), bare + after);
   }
 }
 

@@ -10,7 +10,8 @@
 
 #include "create/create.h"
 #include "harness/gui.h"
-#include "render/cell_map.h"
+#include "harness/judge.h"
+#include "map/report.h"
 #include "table/cells.h"
 
 namespace {
@@ -202,19 +203,18 @@ TEST_F(Create, ThePointerNamesTheCellAndFindFindsTheGene) {
   gui::write_text(dir.path() / "organs.txt", text);
   // R's own order and panel, judged apart from the program.
   gui::write_text(dir.path() / "judge.R",
-                  "suppressPackageStartupMessages(library(gplots))\n" +
-                      std::string(gui::r_judge_of_drawing) +
-                      "sink('c.out'); judge('organs.txt', TRUE); sink()\n" +
-                      "sink('s.out'); judge('organs.txt', FALSE); sink()\n");
+                  "sink('c.out')\n" + gui::r_judge("organs.txt", {"green", "red", true, SaveFormat::tiff}) +
+                      "sink('s.out')\n" + gui::r_judge("organs.txt", {"green", "red", false, SaveFormat::tiff}) +
+                      "sink()\n");
   ASSERT_EQ(
       gui::sh("cd " + gui::quote(dir.path().string()) + " && Rscript judge.R 2>&1 >/dev/null"), "");
   const TableCells cells(std::make_shared<const std::string>(text));
   start();
   for (const bool clustered : {true, false}) {
     SCOPED_TRACE(clustered ? "clustered" : "simple");
-    DrawnOrder r;
-    ASSERT_TRUE(
-        parse_drawn_order(gui::read_text(dir.path() / (clustered ? "c.out" : "s.out")), &r));
+    Map r;
+    ASSERT_FALSE(
+        read_map_report(gui::read_text(dir.path() / (clustered ? "c.out" : "s.out")), 20, 6, &r));
     if (!clustered) gui::click(main, 325, 257);  // Simple Heatmap
     const gui::Window viewer = create_from("organs.txt");
     const std::string order = dir.path().string() + "/organs.txt.order.txt";
@@ -294,24 +294,24 @@ TEST_F(Create, ThePointerNamesTheCellAndFindFindsTheGene) {
   }
 }
 
-// Where R cannot tell the map (here an R that fails on any script but
-// temp.R), the picture shows all the same, and the pointer names nothing
-// rather than a wrong cell.
+// Where R cannot tell the map (here an R that reads no profile of the
+// program's), the picture shows all the same, and the pointer names
+// nothing rather than a wrong cell.
 TEST_F(Create, APictureWithoutItsMapNamesNoCell) {
   gui::write_text(dir.path() / "organs.txt", named_table());
   const std::string real = gui::sh("command -v Rscript | tr -d '\\n'");
   gui::fs::create_directories(dir.path() / "bin");
   gui::write_text(
       dir.path() / "bin/Rscript",
-      "#!/bin/sh\n[ \"$1\" = -e ] && { echo 'Error: no map here' >&2; exit 1; }\nexec " + real +
-          " \"$@\"\n");
+      "#!/bin/sh\nexec env -u R_PROFILE " + real + " \"$@\"\n");
   gui::fs::permissions(dir.path() / "bin/Rscript", gui::fs::perms(0755));
   launch.env["PATH"] = (dir.path() / "bin").string() + ":" + std::getenv("PATH");
   start();
   const gui::Window viewer = create_from("organs.txt");
   ASSERT_EQ(viewer.w, 1000);
   ASSERT_TRUE(program->wait_err(
-      "cannot map the cells of " + (dir.path() / "organs.txt").string() + ": Error: no map here",
+      "cannot map the cells of " + (dir.path() / "organs.txt").string() +
+          ": R's report of the heat map cannot be read: No such file or directory",
       seconds(20)))
       << program->err();
   const std::vector<unsigned char> before = gui::window_pixels(viewer);

@@ -18,6 +18,7 @@
 
 #include "platform/text.h"
 #include "viewer/picture.h"
+#include "platform/terminal.h"
 
 namespace {
 
@@ -98,8 +99,7 @@ bool PictureView::decode(int eighths, const Span& want) {
     if (!pixels_of(fitted, 8, &pixels)) return false;
   } else if (platform::stamp_of(path_) != stamp_) {
     // A new heat map of the same name: its pixels are not this picture's.
-    std::fprintf(stderr, "cannot zoom picture %s: the file changed since it was shown\n",
-                 path_.c_str());
+    platform::say("cannot zoom picture " + path_ + ": the file changed since it was shown");
     return false;
   } else {
     // The part held before goes first: the two together would double the
@@ -107,7 +107,7 @@ bool PictureView::decode(int eighths, const Span& want) {
     level_ = Pixels();
     level_eighths_ = 0;
     if (const DataProblem unread = decode_part(eighths, &x, y, &w, h, &pixels)) {
-      std::fprintf(stderr, "cannot zoom picture %s: it %s\n", path_.c_str(), unread.what.c_str());
+      platform::say("cannot zoom picture " + path_ + ": it " + unread.what);
       return false;
     }
   }
@@ -173,7 +173,7 @@ void PictureView::pan_by(int dx, int dy) {
 }
 
 bool PictureView::cell_under(int wx, int wy, int* down, int* across) const {
-  const CellMap* m = map();
+  const Map* m = map();
   if (m == nullptr || !Fl::event_inside(x(), y(), area().vis_w, area().vis_h)) return false;
   double px, py;
   point_under(area(), zoom_, wx - x(), wy - y(), &px, &py);
@@ -196,8 +196,8 @@ void PictureView::show_tip(void* data) {
   auto* v = static_cast<PictureView*>(data);
   int down, across;
   if (!v->cell_under(v->pointer_x_, v->pointer_y_, &down, &across)) return v->hide_tip();
-  const CellMap& m = *v->map();
-  v->tip_ = m.label(m.rows[static_cast<size_t>(down)], m.columns[static_cast<size_t>(across)]);
+  const Map& m = *v->map();
+  v->tip_ = cell_label(m, down, across);
   v->tip_shown_ = true;
   v->redraw();
 }
@@ -232,7 +232,7 @@ void PictureView::close_find() {
 }
 
 bool PictureView::find_gene(const std::string& text) {
-  const CellMap* m = map();
+  const Map* m = map();
   const int place = m != nullptr ? find_row(*m, text) : -1;
   if (place < 0) {
     find_says_->copy_label(("No row's name begins with \"" + text + "\"").c_str());
@@ -305,7 +305,7 @@ void PictureView::draw() {
 
 // The row a find came to, outlined across the heat map.
 void PictureView::draw_mark() {
-  const CellMap* m = map();
+  const Map* m = map();
   if (m == nullptr || marked_ < 0) return;
   const ViewArea a = area();
   double x0, y0, x1, y1;

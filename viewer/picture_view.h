@@ -10,7 +10,7 @@
 
 #include "platform/files.h"
 #include "platform/problem.h"
-#include "viewer/cell_finder.h"
+#include "map/map.h"
 #include "decode/jpeg.h"
 #include "viewer/zoom.h"
 
@@ -34,9 +34,9 @@ class PictureView : public Fl_Box {
   void pan_by(int dx, int dy);
   const Zoom& zoom() const { return zoom_; }
 
-  // A heat map's cells, from the moment the slot holds them: the pointer
-  // resting on one names it in a box beside it.
-  void set_map_slot(std::shared_ptr<MapSlot> slot) { slot_ = std::move(slot); }
+  // A heat map's cells: the pointer resting on one names it in a box
+  // beside it.
+  void set_map(std::shared_ptr<const Map> map) { map_ = std::move(map); }
   // The find bar the window holds along its foot, its field, and the word
   // beside it; the picture is not drawn under the bar while it is open.
   void set_find(Fl_Group* bar, Fl_Input* field, Fl_Box* says);
@@ -65,7 +65,7 @@ class PictureView : public Fl_Box {
   bool decode(int eighths, const Span& want);
   DataProblem decode_part(int eighths, int* x, int y, int* w, int h, Pixels* out) const;
   bool handle_key();
-  const CellMap* map() const { return slot_ && slot_->map ? &*slot_->map : nullptr; }
+  const Map* map() const { return map_.get(); }
   // The cell under window point (wx, wy), by its places; false for none.
   bool cell_under(int wx, int wy, int* down, int* across) const;
   void pointer_at(int wx, int wy);
@@ -88,7 +88,7 @@ class PictureView : public Fl_Box {
   int drag_x_ = 0, drag_y_ = 0;
   // The cells, the box that names one (shown once the pointer rests), the
   // row a find outlines, and the find field.
-  std::shared_ptr<MapSlot> slot_;
+  std::shared_ptr<const Map> map_;
   int pointer_x_ = 0, pointer_y_ = 0;
   bool tip_shown_ = false;
   std::string tip_;

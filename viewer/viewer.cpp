@@ -13,9 +13,10 @@
 #include "platform/text.h"
 #include "viewer/picture.h"
 #include "viewer/picture_view.h"
+#include "platform/terminal.h"
 
 void tell_picture_problem(const std::string& path, const DataProblem& problem) {
-  std::fprintf(stderr, "cannot show picture %s: %s\n", path.c_str(), problem.what.c_str());
+  platform::say("cannot show picture " + path + ": " + problem.what);
   Failure f;
   f.heading = "Could not show the picture";
   f.file = path;
@@ -49,13 +50,13 @@ void find_callback(Fl_Widget* w, void* view) {
 }  // namespace
 
 void show_fitted_picture(const std::string& path, const FittedPicture& picture,
-                         std::shared_ptr<MapSlot> cells) {
+                         std::shared_ptr<const Map> map) {
   // The box reaches 10 pixels past the window's right and bottom edges.
   // Closed, it goes with its picture and all it decoded.
   Fl_Double_Window* window = new ClosingWindow(1000, 1000);
   PictureView* view = new PictureView(10, 10, viewer_box, viewer_box, path, picture.image,
                                       picture.natural_w, picture.natural_h);
-  view->set_map_slot(std::move(cells));
+  view->set_map(std::move(map));
   // The find bar, along the window's foot while it is open.
   Fl_Group* bar = new Fl_Group(0, find_bar_top, 1000, 1000 - find_bar_top);
   bar->box(FL_FLAT_BOX);

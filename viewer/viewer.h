@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "viewer/cell_finder.h"
+#include "map/map.h"
 #include "viewer/picture.h"
 
 // The viewer: opens one more viewer window on the picture at `path`, which
@@ -18,10 +18,10 @@ void show_image_window(const std::string& path);
 void tell_picture_problem(const std::string& path, const DataProblem& problem);
 
 // Opens a viewer window on `picture`, already loaded from `path` (see
-// load_fitted_picture) and readable; `cells`, when given, is where its heat
-// map's cells will be told (Ctrl+F then finds a row by its name).
+// load_fitted_picture) and readable; `map`, when given, is its heat map's
+// (the pointer then names the cell under it, and Ctrl+F finds a row).
 void show_fitted_picture(const std::string& path, const FittedPicture& picture,
-                         std::shared_ptr<MapSlot> cells = nullptr);
+                         std::shared_ptr<const Map> map = nullptr);
 
 // The box a viewer fits its picture to, and where its find bar begins.
 const int viewer_box = 1000;

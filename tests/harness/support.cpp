@@ -159,26 +159,6 @@ std::string jpeg_with_empty_scans(const std::string& jpeg, int n) {
   return out + "\xff\xd9";
 }
 
-const char* const r_judge_of_drawing =
-    "note <- function() {u <- par(\"usr\"); cat(\"panel\", grconvertX(u[1:2], \"user\", "
-    "\"device\"), grconvertY(u[4:3], \"user\", \"device\"), \"\\n\")}\n"
-    "judge <- function(infile, clustered) {\n"
-    "genexp <- read.table(infile, header = TRUE, sep=\"\", stringsAsFactors=FALSE)\n"
-    "names_genexp <-genexp[, 1]\n"
-    "genexp <- data.matrix(genexp[-1])\n"
-    "row.names(genexp) <- names_genexp\n"
-    "jpeg(tempfile(), width=20, height=20, units=\"cm\", res=600)\n"
-    "col <- colorpanel (256, low=\"green\", high=\"red\")\n"
-    "if (clustered) h <- heatmap.2(genexp, trace=\"none\", dendrogram=\"both\", Rowv=TRUE, "
-    "Colv=TRUE, col = col, margins=c(15,15), add.expr = note())\n"
-    "if (!clustered) h <- heatmap(genexp, Rowv=NA, Colv=NA, col = col, margins=c(15,15), "
-    "add.expr = note())\n"
-    "invisible(dev.off())\n"
-    "cat(\"rows\", h$rowInd, \"\\n\")\n"
-    "cat(\"columns\", h$colInd, \"\\n\")\n"
-    "cat(\"end\\n\")\n"
-    "}\n";
-
 std::pair<int, int> picture_size(const fs::path& file) {
   int w = 0, h = 0;
   std::sscanf(

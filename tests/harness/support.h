@@ -61,13 +61,6 @@ std::string png_claiming(int w, int h, bool interlaced, int rows);
 std::string jpeg_claiming(std::string jpeg, int w, int h);
 std::string jpeg_with_empty_scans(const std::string& jpeg, int n);
 
-// An R function, judge(infile, clustered), that draws a table as temp.R
-// does (its reading lines, its call, on its very device) and prints the
-// image panel's place in the picture's pixels and R's order of rows and
-// columns: "panel left right top bottom", "rows ...", "columns ...",
-// "end". It needs gplots loaded.
-extern const char* const r_judge_of_drawing;
-
 // Width and height of a picture file, as ImageMagick reads it.
 std::pair<int, int> picture_size(const fs::path& file);
 

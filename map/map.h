@@ -1,0 +1,67 @@
+// What a heat map's picture holds, as R drew it: where its cells lie, in
+// which order, the trees of a clustered one, and what a point falls on.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TableCells;
+
+// One of R's plot regions: its user coordinates (par("usr")) and where
+// they fall in the picture's pixels, x from the left, y from the top.
+struct Panel {
+  double ux0 = 0, ux1 = 1, uy0 = 0, uy1 = 1;  // the user coordinates at the edges
+  double x0 = 0, x1 = 1, y0 = 0, y1 = 1;      // the pixels of ux0, ux1, uy0, uy1
+  double x(double ux) const { return x0 + (ux - ux0) / (ux1 - ux0) * (x1 - x0); }
+  double y(double uy) const { return y0 + (uy - uy0) / (uy1 - uy0) * (y1 - y0); }
+};
+
+// A tree as R's hclust holds it: join k (from 0) links two members, each a
+// leaf (-i: the table's row or column i, from 1) or an earlier join (j,
+// from 1), at height[k]; R merges them in this order.
+struct Tree {
+  std::vector<std::array<int, 2>> merge;
+  std::vector<double> height;
+};
+
+// The leaves of `tree` in the order R draws them: each join's first
+// member before its second.
+std::vector<int> leaf_order(const Tree& tree);
+
+struct Map {
+  // The image panel in the picture's pixels.
+  double left = 0, right = 0, top = 0, bottom = 0;
+  std::vector<int> rows;     // the table's row (from 0) at each place from the top
+  std::vector<int> columns;  // the table's column (from 0) at each place from the left
+  // A clustered heat map's trees as drawn, each in its own panel: the
+  // rows' on the left (heights across), the columns' on top (heights up).
+  std::optional<Tree> row_tree, column_tree;
+  Panel row_tree_panel, column_tree_panel;
+  // The table drawn, and whether it was clustered (else each row was
+  // scaled, as a Simple Heatmap colours it).
+  std::shared_ptr<const TableCells> cells;
+  bool clustered = false;
+};
+
+// The places (from the top, from the left) of the cell under the picture
+// point (x, y); false outside the panel.
+bool cell_at(const Map& map, double x, double y, int* place_down, int* place_across);
+
+// The place from the top of the row `text` names: the first whose name is
+// it, case aside, or else the first whose name begins with it; -1 for none.
+int find_row(const Map& map, const std::string& text);
+
+// A row's top and height in the picture's natural pixels, by its place.
+double row_top(const Map& map, int place);
+double row_height(const Map& map);
+
+// The name of the row at a place from the top.
+std::string row_name(const Map& map, int place);
+
+// The text that names the cell at these places: gene, sample and value as
+// the file writes them, and for a Simple Heatmap the scaled value its
+// colour shows.
+std::string cell_label(const Map& map, int place_down, int place_across);

@@ -1,0 +1,45 @@
+// The start-up profile of the program's own that R reads before temp.R:
+// it has temp.R's very plot calls tell where they drew each cell and the
+// trees they drew, into a report beside it, and changes nothing R draws
+// or prints.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The profile's R code: it hooks gplots' heatmap.2 and R's heatmap as
+// their packages are attached, so that each call writes `report_path`
+// afresh (the last call's is the display picture's) with the panels of
+// its plot regions, its order of rows and columns and its trees; then it
+// reads the site profile R would have read: `site_profile`, or R's own
+// R_HOME/etc/Rprofile.site when there is none ("" reads none).
+std::string map_profile_text(const std::string& report_path,
+                             const std::optional<std::string>& site_profile);
+
+// The site profile R would read, as R judges it: R_PROFILE when it is set
+// (when set empty, none); nothing when it is not.
+std::optional<std::string> site_profile_of_r();
+
+// A folder of the run's own for the profile and its report, made private
+// and removed with all it holds when this goes. The environment a run of
+// R reads the profile by.
+class MapProfile {
+ public:
+  MapProfile();
+  ~MapProfile();
+  MapProfile(const MapProfile&) = delete;
+  MapProfile& operator=(const MapProfile&) = delete;
+
+  // Whether the profile is written; why not, when it is not.
+  bool ready() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+  // "R_PROFILE=<the profile>", for R's environment.
+  std::string environment() const;
+  // What R reported, read only up to `limit` bytes; false (with why)
+  // when there is no whole report within it.
+  bool report(long long limit, std::string* text, std::string* why) const;
+
+ private:
+  std::string dir_, profile_, report_;
+  std::string error_;
+};
