@@ -21,12 +21,12 @@
 #include "message/message.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/terminal.h"
 #include "render/keep.h"
 #include "render/map_profile.h"
 #include "render/outcome.h"
 #include "render/picture_check.h"
 #include "viewer/viewer.h"
-#include "platform/terminal.h"
 
 namespace {
 
@@ -221,8 +221,7 @@ class Creation {
     }
     // Where R drew each cell, as the very run told.
     f.map = drawn_map(plan, *profile_, &why);
-    if (f.map == nullptr)
-      platform::say("cannot map the cells of " + plan.data_path + ": " + why);
+    if (f.map == nullptr) platform::say("cannot map the cells of " + plan.data_path + ": " + why);
     return f;
   }
 

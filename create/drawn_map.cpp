@@ -7,9 +7,9 @@
 
 #include "map/report.h"
 #include "platform/files.h"
+#include "platform/terminal.h"
 #include "render/map_profile.h"
 #include "table/cells.h"
-#include "platform/terminal.h"
 
 std::string order_path(const std::string& data_path) { return data_path + ".order.txt"; }
 

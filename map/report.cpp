@@ -149,12 +149,9 @@ DataProblem read_map_report(const std::string& report, long rows, long columns, 
   // runs its heights from the right, the columns' shares their columns.
   map->row_tree = tree_of(lines, "rowmerge", "rowheight", rows, *row_ind);
   map->column_tree = tree_of(lines, "colmerge", "colheight", columns, *col_ind);
-  const auto after = [&](auto fits) {
-    return std::find_if(image + 1, panels.end(), fits);
-  };
-  const auto row_panel = after([&](const Panel& p) {
-    return near(p.uy0, 0.5) && near(p.uy1, rws + 0.5) && p.ux0 > p.ux1;
-  });
+  const auto after = [&](auto fits) { return std::find_if(image + 1, panels.end(), fits); };
+  const auto row_panel = after(
+      [&](const Panel& p) { return near(p.uy0, 0.5) && near(p.uy1, rws + 0.5) && p.ux0 > p.ux1; });
   const auto column_panel = after([&](const Panel& p) {
     return near(p.ux0, 0.5) && near(p.ux1, cols + 0.5) && p.uy0 < p.uy1 && !near(p.uy0, 0.5);
   });

@@ -111,8 +111,8 @@ MapProfile::MapProfile() {
   dir_ = name;
   profile_ = dir_ + "/profile.R";
   report_ = dir_ + "/map.txt";
-  if (const int err = platform::write_whole_file(profile_,
-                                                 map_profile_text(report_, site_profile_of_r())))
+  if (const int err =
+          platform::write_whole_file(profile_, map_profile_text(report_, site_profile_of_r())))
     error_ = "cannot write " + profile_ + ": " + std::strerror(err);
 }
 

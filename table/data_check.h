@@ -2,6 +2,7 @@
 // not report but draw wrongly, or report only cryptically; the rest is R's.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/files.h"
@@ -21,6 +22,33 @@
 // work on, the reading being the rest).
 DataProblem data_table_problem(const std::string& text, bool clustered, TableShape* shape = nullptr,
                                const Progress& progress = nullptr);
+
+// The same check a step at a time, so that a large table is checked while
+// the windows go on answering: a scan of the lines that gathers what the
+// checks need to know and stops at the first line R would read wrongly,
+// then the checks of the whole table over what it gathered, in the order
+// that says which reason wins. `text` must outlive the scan.
+class TableScan {
+ public:
+  TableScan(const std::string& text, bool clustered);
+  ~TableScan();
+  TableScan(const TableScan&) = delete;
+  TableScan& operator=(const TableScan&) = delete;
+
+  // Scans on for about `bytes` of the text; false once it is done.
+  bool step(size_t bytes);
+  // The share of the text scanned, 0 to 1.
+  double share() const;
+  // Once done: what the check found (nothing when the table reads well),
+  // and the table's size.
+  DataProblem problem() const;
+  TableShape shape() const;
+
+  struct Facts;
+
+ private:
+  std::unique_ptr<Facts> facts_;
+};
 
 // The text of the data file at `path` as R opens it (see read_table_text),
 // or why it cannot be had, including a name R cannot use: in a UTF-8

@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (double x = -10; x < 5000; x += 97)
     for (double y = -10; y < 5000; y += 89) {
       int down, across;
-      if (cell_at(map, x, y, &down, &across) &&
-          (map.rows.at(static_cast<size_t>(down)) < 0 || map.columns.at(static_cast<size_t>(across)) < 0))
+      if (cell_at(map, x, y, &down, &across) && (map.rows.at(static_cast<size_t>(down)) < 0 ||
+                                                 map.columns.at(static_cast<size_t>(across)) < 0))
         __builtin_trap();
     }
   for (const auto& tree : {map.row_tree, map.column_tree})

@@ -14,8 +14,8 @@ Map three_by_two(bool clustered = true) {
   m.left = 100, m.right = 300, m.top = 50, m.bottom = 350;
   m.rows = {2, 0, 1};
   m.columns = {1, 0};
-  m.cells = std::make_shared<const TableCells>(std::make_shared<const std::string>(
-      "gene a b\nTP53 1 2\ntp53bp1 5 5\nMYC 0.5 NA\n"));
+  m.cells = std::make_shared<const TableCells>(
+      std::make_shared<const std::string>("gene a b\nTP53 1 2\ntp53bp1 5 5\nMYC 0.5 NA\n"));
   m.clustered = clustered;
   return m;
 }

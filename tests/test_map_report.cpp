@@ -49,9 +49,9 @@ TEST(MapReport, AWholeReportGivesThePanelTheOrderAndTheTrees) {
   EXPECT_DOUBLE_EQ(map.column_tree_panel.uy1, 5.2);
   // A Simple Heatmap has no trees, and its report none.
   Map simple;
-  ASSERT_FALSE(read_map_report(
-      with(with(whole, "rowmerge -3 -1 -2 1\nrowheight 1.5 4\n", ""), "colmerge -2 -1\ncolheight 5\n", ""),
-      3, 2, &simple));
+  ASSERT_FALSE(read_map_report(with(with(whole, "rowmerge -3 -1 -2 1\nrowheight 1.5 4\n", ""),
+                                    "colmerge -2 -1\ncolheight 5\n", ""),
+                               3, 2, &simple));
   EXPECT_FALSE(simple.row_tree);
   EXPECT_FALSE(simple.column_tree);
 }
@@ -68,8 +68,10 @@ TEST(MapReport, RefusesWhatIsCutOrNotOfTheTable) {
       {"a row twice", with(whole, "rows 2 3 1", "rows 2 2 1"), 3, 2},
       {"a row that is none", with(whole, "rows 2 3 1", "rows 2 3 1.5"), 3, 2},
       {"no panel of the cells", with(whole, "0.5 2.5 0.5 3.5\n", "0.5 2.5 0.5 4.5\n"), 3, 2},
-      {"a panel 0.0001 pixels tall", with(whole, "1288 3230 3230 1288", "1288 3230 1288.0001 1288"), 3, 2},
-      {"a panel outside the picture", with(whole, "1288 3230 3230 1288", "1288 9230 3230 1288"), 3, 2},
+      {"a panel 0.0001 pixels tall", with(whole, "1288 3230 3230 1288", "1288 3230 1288.0001 1288"),
+       3, 2},
+      {"a panel outside the picture", with(whole, "1288 3230 3230 1288", "1288 9230 3230 1288"), 3,
+       2},
       {"a panel of no number", with(whole, "1288 3230 3230 1288", "1288 nan 3230 1288"), 3, 2},
       {"a device of no size", with(whole, "device 4724 4724", "device 0 4724"), 3, 2},
       {"two orders", whole + "rows 1 2 3\n", 3, 2},
