@@ -30,9 +30,9 @@ int main(int argc, char** argv) {
   restore_leftovers(directory_of(exe_path));
   restore_leftovers(".");
   set_desktop_identity();
-  Fl_Double_Window* window = make_main_window(exe_path);
+  // Its end removes what the last heat map left to tidy.
+  Creator creator;
+  Fl_Double_Window* window = make_main_window(exe_path, creator);
   window->show(argc, argv);
-  const int ended = Fl::run();
-  end_creations();
-  return ended;
+  return Fl::run();
 }

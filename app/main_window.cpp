@@ -47,8 +47,8 @@ static Fl_Check_Button* check_box(int x, int y, int w, const char* label, Fl_Cal
 }
 
 // Create New Heatmap: the data file from the chooser, drawn as the options
-// say now.
-static void Butt_CB(Fl_Widget* w, void*) {
+// say now by the window's creator.
+static void Butt_CB(Fl_Widget* w, void* creator) {
   Fl_Native_File_Chooser chooser;
   chooser.type(Fl_Native_File_Chooser::BROWSE_FILE);
   chooser.directory("./");
@@ -66,24 +66,26 @@ static void Butt_CB(Fl_Widget* w, void*) {
   const char* chosen = chooser.filename();
   if (chosen == nullptr) return;  // a chooser that reports a pick without a name
   platform::say(std::string("Filename was '") + chosen + "'");
-  create_heatmap(chosen, chosen_heatmap(), w != nullptr ? w->window() : nullptr);
+  static_cast<Creator*>(creator)->create(chosen, chosen_heatmap(),
+                                         w != nullptr ? w->window() : nullptr);
 }
 
 // Closing the main window ends the program; during a run, once R is
-// stopped and the earlier pictures are back. Escape, which closes the
-// progress and message windows, never closes this one: held down, it
-// would end the program.
-static void main_window_callback(Fl_Widget* w, void*) {
+// stopped and the earlier pictures are back (the run then closes every
+// window). Escape, which closes the progress and message windows, never
+// closes this one: held down, it would end the program.
+static void main_window_callback(Fl_Widget* w, void* creator) {
   if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+  Creator& c = *static_cast<Creator*>(creator);
+  if (c.busy()) return c.close_program();
   w->hide();
-  if (creation_running()) close_after_run();
 }
 
-Fl_Double_Window* make_main_window(const std::string& exe_path) {
+Fl_Double_Window* make_main_window(const std::string& exe_path, Creator& creator) {
   Fl_Double_Window* window = new Fl_Double_Window(601, 361, "Brindlewoodcraft5");
 
   (new Fl_Button(25, 31, 210, 25, "Instructions"))->callback(instructions_callback);
-  (new Fl_Button(25, 101, 210, 25, "Create New Heatmap"))->callback(Butt_CB);
+  (new Fl_Button(25, 101, 210, 25, "Create New Heatmap"))->callback(Butt_CB, &creator);
   (new Fl_Button(25, 303, 210, 25, "Choose from Existing Heatmaps"))->callback(existing_callback);
 
   Fl_Group* low = new Fl_Group(300, 55, 105, 150, "Low Value");
@@ -124,6 +126,6 @@ Fl_Double_Window* make_main_window(const std::string& exe_path) {
   kind->end();
 
   window->end();
-  window->callback(main_window_callback);
+  window->callback(main_window_callback, &creator);
   return window;
 }

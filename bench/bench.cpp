@@ -26,11 +26,11 @@
 #include "app/main_window.h"
 #include "app/options.h"
 #include "create/create.h"
+#include "decode/jpeg.h"
 #include "render/estimate.h"
 #include "render/r_script.h"
 #include "table/data_check.h"
 #include "table/top_rows.h"
-#include "decode/jpeg.h"
 #include "viewer/picture.h"
 #include "viewer/picture_view.h"
 #include "viewer/viewer.h"
@@ -204,13 +204,21 @@ void watch_for_progress(void* data) {
   Fl::repeat_timeout(0.005, watch_for_progress, data);
 }
 
+// Has `creator` draw `data_path` with the main window's choice, the event
+// loop running until the creation is done.
+void create_heatmap(Creator& creator, const std::string& data_path) {
+  creator.create(data_path, chosen_heatmap());
+  while (creator.busy()) Fl::wait(0.5);
+}
+
 void cancel(const char* data_path) {
-  make_main_window("bench")->show();
+  Creator creator;
+  make_main_window("bench", creator)->show();
   for (int i = 0; i < 20; ++i) Fl::check();
   CancelTimes t;
   t.start = Clock::now();
   Fl::add_timeout(0.005, watch_for_progress, &t);
-  create_heatmap(data_path, chosen_heatmap());
+  create_heatmap(creator, data_path);
   const double shown = std::chrono::duration<double>(t.shown - t.start).count();
   std::printf("%.4f %.4f\n", shown, since(t.cancelled));
 }
@@ -222,13 +230,14 @@ int main(int argc, char** argv) {
   if (mode == "create" && argc == 3) {
     // The program at rest, its main window shown with the defaults
     // (clustered, green to red, TIFF); then the peak over one creation.
-    make_main_window(argv[0])->show();
+    Creator creator;
+    make_main_window(argv[0], creator)->show();
     for (int i = 0; i < 20; ++i) Fl::check();
     const long rest = status_kib("VmRSS:");
     std::ofstream("/proc/self/clear_refs") << "5";
     const double cpu = usage(RUSAGE_SELF).cpu_seconds;
     const auto start = Clock::now();
-    create_heatmap(argv[2], chosen_heatmap());
+    create_heatmap(creator, argv[2]);
     Fl::flush();  // the viewer is on screen once its first drawing is sent
     const double seconds = since(start);
     // And the program's size at rest, its peak over the creation, and its
@@ -246,11 +255,12 @@ int main(int argc, char** argv) {
     // Seconds from the chooser's answer to the viewer shown, and to the
     // cells known: R's map tells them, and the table of the drawn order is
     // written as they are.
-    make_main_window(argv[0])->show();
+    Creator creator;
+    make_main_window(argv[0], creator)->show();
     for (int i = 0; i < 20; ++i) Fl::check();
     const std::string order = std::string(argv[2]) + ".order.txt";
     const auto start = Clock::now();
-    create_heatmap(argv[2], chosen_heatmap());
+    create_heatmap(creator, argv[2]);
     Fl::flush();
     const double viewer = since(start);
     while (access(order.c_str(), F_OK) != 0 && since(start) < 600) Fl::wait(0.005);
@@ -338,7 +348,8 @@ int main(int argc, char** argv) {
   if (mode == "mapped" && argc > 3) return time_to_mapped(argv[2], argv + 3);
   std::fprintf(
       stderr,
-      "usage: %s create DATA | cells DATA | cancel DATA | top DATA | bare | script DATA clustered|simple |"
+      "usage: %s create DATA | cells DATA | cancel DATA | top DATA | bare | script DATA "
+      "clustered|simple |"
       " estimate ROWS COLUMNS clustered|simple | fit JPEG | decode JPEG | zoom JPEG | region JPEG |"
       " map | window |"
       " mapped TITLE COMMAND...\n",

@@ -1,5 +1,6 @@
 // The Create New Heatmap command after the chooser: plan the heat map,
-// run R on the script for it and show the picture R made, or say why not.
+// run R on the script for it and show the picture R made with its map, or
+// say why not; each step from the toolkit's event loop.
 #include "create/create.h"
 
 #include <FL/Fl.H>
@@ -7,10 +8,9 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <functional>
-#include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -26,9 +26,10 @@
 #include "render/map_profile.h"
 #include "render/outcome.h"
 #include "render/picture_check.h"
+#include "render/r_run.h"
+#include "table/data_check.h"
+#include "table/table_file.h"
 #include "viewer/viewer.h"
-
-namespace {
 
 // What to draw: a data file as chosen, or (a way out) the `top_rows` most
 // variable rows of one already read, whose text is `table`.
@@ -41,6 +42,10 @@ struct Request {
   std::optional<Machine> machine;  // a set one, else this machine now
 };
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
 // How a run ended, and the picture to show when it made one, with its map.
 struct Finished {
   Outcome outcome;
@@ -48,267 +53,20 @@ struct Finished {
   std::shared_ptr<const Map> map;
 };
 
-void take_way_out(const Request& request);
-
-// The ways out a plan offers, as controls of the refusal or progress window.
-std::function<int(int, int)> ways_out(const Plan& plan, const Request& asked) {
-  if (!plan.ways_out.offered) return nullptr;
-  const Request base{plan.data_path, plan.choice, asked.from, 0, plan.table, asked.machine};
-  const WayOut take = [base](size_t top_rows) {
-    Request r = base;
-    r.top_rows = top_rows;
-    if (top_rows == 0) r.choice.clustered = false;
-    take_way_out(r);
-  };
-  const TableShape shape = plan.shape;
-  const bool rows = plan.ways_out.rows;
-  const long long available = plan.machine.memory.available;
-  return [=](int x, int y) { return add_ways_out(x, y, shape, rows, available, take); };
-}
-
-// The earlier pictures of runs that succeeded, recorded as dropped in
-// their data files' locks, held meanwhile: removed a second after the new
-// picture shows, or as the next creation starts.
-struct Dropped {
-  std::vector<KeptPicture> pictures;
-  std::unique_ptr<platform::FileLock> lock;
-};
-std::vector<Dropped> dropped;
-
-void remove_dropped(void* = nullptr) {
-  for (const Dropped& d : dropped) remove_dropped_pictures(d.pictures);
-  dropped.clear();
-}
-
-class Creation;
-// The creation under way, which Cancel, a way out and the main window's
-// close reach; null between creations.
-Creation* under_way = nullptr;
+// The reading and the check go on in steps of some 25 ms, between which
+// the windows answer; the check's slices are a megabyte of text.
+const double step_seconds = 0.025;
+const size_t scan_bytes = 1 << 20;
+// The progress window comes once a creation has taken this long.
+const double progress_after_seconds = 1.0;
+// The earlier pictures are removed this long after the new one shows,
+// off the path to it (a 67 MB TIFF takes a while).
+const double tidy_after_seconds = 1.0;
+// How long a second window in the same folder may hold the script.
+const int script_tries = 500;
+const double script_try_seconds = 0.02;
 
 void stop_callback(Fl_Widget*, void* creation);
-
-// One creation's state, from its plan until what it made is shown: the
-// window it greys, the data file's lock, the earlier pictures moved aside,
-// the progress window, a stop asked for, and a way out to follow.
-class Creation {
- public:
-  explicit Creation(const Request& request) : request_(request) {
-    under_way = this;
-    set_busy(true);
-  }
-  ~Creation() {
-    progress_.reset();
-    set_busy(false);
-    under_way = nullptr;
-  }
-  Creation(const Creation&) = delete;
-  Creation& operator=(const Creation&) = delete;
-
-  // The plan of what was asked: the table is read here, once, while the
-  // windows go on answering; the progress window once that takes a second.
-  Plan plan() {
-    const Request& r = request_;
-    const Machine machine = r.machine ? *r.machine : this_machine(r.data_path);
-    const auto start = std::chrono::steady_clock::now();
-    const Progress progress = [&](double share) {
-      Fl::check();
-      const double elapsed =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      if (elapsed >= 1) {
-        if (!progress_)
-          progress_ = std::make_unique<ProgressWindow>(
-              RunInfo{r.data_path, {}, r.choice.clustered, 0}, stop_callback, this);
-        progress_->update(elapsed, share);
-      }
-      return stop_ == Stopped::no;
-    };
-    Plan plan = r.top_rows == 0
-                    ? plan_creation(r.data_path, r.choice, machine, progress)
-                    : plan_top_rows(r.data_path, *r.table, r.top_rows, r.choice, machine);
-    // A long check is followed by R's progress at once.
-    shown_before_r_ = progress_ != nullptr;
-    progress_.reset();
-    return plan;
-  }
-
-  // One run on a data file at a time, whichever window of the program
-  // asks; then the script, and the earlier pictures out of R's way.
-  std::optional<Outcome> prepare(const Plan& plan) {
-    Outcome o;
-    o.file = plan.data_path;
-    remove_dropped();
-    lock_ = std::make_unique<platform::FileLock>(platform::lock_name(plan.data_path));
-    if (!lock_->held() && lock_->error() == 0) {
-      o.ending = Ending::locked_elsewhere;
-      return o;
-    }
-    // The script is this run's until its R has opened it; a second window
-    // in the same folder waits the few milliseconds that takes.
-    script_lock_ = std::make_unique<platform::FileLock>(script_lock_file);
-    for (int i = 0; i < 500 && !script_lock_->held() && script_lock_->error() == 0; ++i) {
-      Fl::wait(0.02);
-      script_lock_ = std::make_unique<platform::FileLock>(script_lock_file);
-    }
-    if (!script_lock_->held() && script_lock_->error() == 0) {
-      o.ending = Ending::script_busy;
-      return o;
-    }
-    script_lock_->keep_record(empty_record());  // the program's own, should it be killed
-    if (const int err = write_r_script(plan.data_path, plan.choice)) {
-      o.ending = Ending::script_not_written;
-      o.detail = std::strerror(err);
-      return o;
-    }
-    script_ = platform::stamp_of(script_file);
-    profile_ = std::make_unique<MapProfile>();
-    kept_ = keep_pictures({plan.saved, plan.display, order_path(plan.data_path)}, *lock_);
-    return std::nullopt;
-  }
-
-  // R on the script, while the windows go on working; the progress window
-  // once it takes a second.
-  ShellRun run_r(const Plan& plan) {
-    const RunInfo info{plan.data_path, plan.shape, plan.choice.clustered, plan.estimate_seconds,
-                       ways_out(plan, request_)};
-    RunWatch watch;
-    watch.stop_asked = [this] { return stop_; };
-    watch.starting = [this](pid_t group) {
-      if (!platform::group_has_open(group, script_.dev, script_.ino)) return true;
-      script_lock_.reset();
-      return false;
-    };
-    watch.tick = [&](double elapsed) {
-      if (elapsed < 1 && !shown_before_r_) return;  // a short run needs no window of its own
-      if (!progress_) progress_ = std::make_unique<ProgressWindow>(info, stop_callback, this);
-      progress_->update(elapsed);
-    };
-    std::vector<std::string> environment;
-    if (profile_->ready()) environment.push_back(profile_->environment());
-    const ShellRun run = run_passing_stderr("Rscript temp.R", watch, environment);
-    script_lock_.reset();
-    progress_.reset();
-    return run;
-  }
-
-  // How the run ended. R's status does not say its pictures were
-  // finished: a full disk shows only in the files. The display picture is
-  // checked as the viewer loads it, decoded to its end.
-  Finished finish(const Plan& plan, const ShellRun& run) const {
-    Finished f{outcome_of_run(plan.data_path, run), {}, nullptr};
-    f.outcome.need = plan.pictures_bytes;
-    if (f.outcome.ending != Ending::drawn) {
-      f.outcome.room = platform::free_bytes_beside(plan.data_path);
-      return f;
-    }
-    // What R drew must be the table that was checked.
-    if (platform::stamp_of(plan.data_path) != plan.read_from) {
-      f.outcome.ending = Ending::data_changed;
-      return f;
-    }
-    std::string bad = plan.saved;
-    std::string why =
-        plan.saved == plan.display ? "" : incomplete_picture(plan.saved, plan.choice.format);
-    if (why.empty()) {
-      f.picture = load_fitted_picture(plan.display, viewer_box, viewer_box, [] { Fl::check(); });
-      if (f.picture.image == nullptr) bad = plan.display, why = "it does not decode to its end";
-    }
-    if (!why.empty()) {
-      f.outcome.ending = Ending::picture_not_whole;
-      f.outcome.picture = bad;
-      f.outcome.detail = why;
-      f.outcome.room = platform::free_bytes_beside(plan.data_path);
-      return f;
-    }
-    // Where R drew each cell, as the very run told.
-    f.map = drawn_map(plan, *profile_, &why);
-    if (f.map == nullptr) platform::say("cannot map the cells of " + plan.data_path + ": " + why);
-    return f;
-  }
-
-  // The pictures after the run: the new ones stay and the earlier ones go,
-  // once the new one is on the screen; or the earlier ones are put back,
-  // and those that cannot be are named.
-  void settle(Finished& finished) {
-    Outcome& outcome = finished.outcome;
-    if (outcome.ending == Ending::drawn) {
-      if (finished.map != nullptr) write_order_table(finished.outcome.file, *finished.map);
-      // The lock stays until the earlier pictures are gone.
-      drop_kept_pictures(kept_, *lock_);
-      dropped.push_back({kept_, std::move(lock_)});
-      Fl::remove_timeout(remove_dropped);
-      Fl::add_timeout(1.0, remove_dropped);
-    } else {
-      for (const KeptPicture& k : restore_pictures(kept_))
-        outcome.not_put_back.emplace_back(k.path, k.hidden);
-      lock_.reset();
-    }
-    kept_.clear();
-  }
-
-  // For the windows' callbacks during the run.
-  void stop() { stop_ = Stopped::by_user; }
-  void follow_with(const Request& next) {
-    next_ = next;
-    stop();
-  }
-  void close_program() {
-    closing_ = true;
-    stop();
-  }
-
-  const std::optional<Request>& next() const { return next_; }
-  bool closing() const { return closing_; }
-
- private:
-  // The window the command came from takes no other command meanwhile,
-  // and says so by its grey and its cursor. Its controls are greyed one by
-  // one: the toolkit still hands events to the active children of an
-  // inactive window.
-  void set_busy(bool busy) {
-    Fl_Window* from = request_.from;
-    if (from == nullptr) return;
-    if (busy) {
-      for (int i = 0; i < from->children(); ++i)
-        if (from->child(i)->active()) greyed_.push_back(from->child(i));
-      for (Fl_Widget* w : greyed_) w->deactivate();
-    } else {
-      for (Fl_Widget* w : greyed_) w->activate();
-      greyed_.clear();
-    }
-    from->cursor(busy ? FL_CURSOR_WAIT : FL_CURSOR_DEFAULT);
-    Fl::flush();
-  }
-
-  const Request request_;
-  std::vector<Fl_Widget*> greyed_;
-  std::unique_ptr<platform::FileLock> lock_, script_lock_;
-  std::unique_ptr<MapProfile> profile_;
-  platform::FileStamp script_;
-  std::vector<KeptPicture> kept_;
-  std::unique_ptr<ProgressWindow> progress_;
-  Stopped stop_ = Stopped::no;
-  std::optional<Request> next_;
-  bool closing_ = false;
-  bool shown_before_r_ = false;
-};
-
-void stop_callback(Fl_Widget*, void* creation) { static_cast<Creation*>(creation)->stop(); }
-
-// The outcome's line on the terminal, the one place the command writes it.
-void say(const Outcome& outcome) {
-  const std::string line = words_for(outcome).line;
-  if (!line.empty()) platform::say(line);
-}
-
-// The new heat map in a viewer, with its map, or the message saying why
-// there is none.
-void present(const Plan& plan, const Finished& finished, const Request& request) {
-  if (finished.outcome.ending == Ending::drawn)
-    return show_fitted_picture(plan.display, finished.picture, finished.map);
-  Failure message = words_for(finished.outcome).message;
-  if (finished.outcome.ending == Ending::refused) message.extra = ways_out(plan, request);
-  show_failure_window(message);
-}
 
 // The earlier pictures are back: now the program ends as it was asked.
 [[noreturn]] void end_program(int signal) {
@@ -321,64 +79,427 @@ void close_every_window() {
   while (Fl_Window* w = Fl::first_window()) w->hide();
 }
 
-// One creation, from its plan to what it shows; a way out asked for during
-// it is the creation that follows.
-std::optional<Request> create(const Request& request) {
-  Creation creation(request);
-  const Plan plan = creation.plan();
-  if (!plan.derived_from.empty())
-    platform::say("table " + plan.data_path + " holds the " + std::to_string(plan.kept_rows) +
-                  " most variable of the " + std::to_string(plan.from_rows) + " rows of " +
-                  plan.derived_from);
-  Finished finished;
-  if (plan.refused)
-    finished.outcome = *plan.refused;
-  else if (const std::optional<Outcome> unprepared = creation.prepare(plan))
-    finished.outcome = *unprepared;
-  else
-    finished = creation.finish(plan, creation.run_r(plan));
-  creation.settle(finished);
-  say(finished.outcome);
-  if (finished.outcome.ending == Ending::program_ending) end_program(finished.outcome.signal);
-  const Ending e = finished.outcome.ending;
-  if (creation.next() && (e == Ending::stopped || e == Ending::stopped_before_r))
-    return creation.next();
-  // R may have finished just as the main window was closed: the new
-  // pictures stay, and no window opens.
-  if (creation.closing()) return close_every_window(), std::nullopt;
-  present(plan, finished, request);
-  return std::nullopt;
+// The outcome's line on the terminal, the one place the command writes it.
+void say(const Outcome& outcome) {
+  const std::string line = words_for(outcome).line;
+  if (!line.empty()) platform::say(line);
 }
 
-// A request and the ways out taken during it, one after the other.
-void draw(const Request& request) {
-  for (std::optional<Request> next = request; next;) next = create(*next);
-}
-
-// During a creation, a way out stops it and follows it; otherwise it is
-// drawn at once.
-void take_way_out(const Request& request) {
-  if (under_way != nullptr) return under_way->follow_with(request);
-  draw(request);
+double seconds_since(Clock::time_point t) {
+  return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
 }  // namespace
 
-bool creation_running() { return under_way != nullptr; }
+// One creation, from its click to its picture and map in the viewer: the
+// window it greys, the table's reading and check, the plan, the data
+// file's lock, the script's, the earlier pictures moved aside, the run of
+// R, the progress window, a stop asked for and a way out to follow; then,
+// for a moment, the earlier pictures it dropped. Each step comes from the
+// event loop: the reading and the check a step each time it is idle, a
+// timeout for the script's lock, and R's run (see RRun) for the rest.
+class Creation {
+ public:
+  Creation(Creator& owner, const Request& request) : owner_(owner), request_(request) {
+    machine_ = request.machine ? *request.machine : this_machine(request.data_path);
+    set_greyed(true);
+    Fl::add_timeout(0, begin, this);
+  }
+  ~Creation() {
+    Fl::remove_timeout(begin, this);
+    Fl::remove_idle(read_some, this);
+    Fl::remove_timeout(try_script, this);
+    Fl::remove_timeout(tidy, this);
+    // At the program's end: R stopped with its run, and what the run
+    // moved aside put back.
+    run_.reset();
+    if (!settled_) restore_pictures(kept_);
+    remove_dropped_pictures(dropped_);
+    progress_.reset();
+    set_greyed(false);
+  }
+  Creation(const Creation&) = delete;
+  Creation& operator=(const Creation&) = delete;
 
-void close_after_run() {
-  if (under_way != nullptr) under_way->close_program();
+  bool busy() const { return busy_; }
+
+  // For the windows' callbacks during the run.
+  void stop() {
+    stop_ = Stopped::by_user;
+    if (run_) run_->stop(Stopped::by_user);
+  }
+  void follow_with(const Request& next) {
+    next_ = next;
+    stop();
+  }
+  void close_program() {
+    closing_ = true;
+    stop();
+  }
+
+ private:
+  // The table read, a step at a time, then checked; or the table of the
+  // most variable rows written and planned at once.
+  static void begin(void* data) {
+    Creation& c = *static_cast<Creation*>(data);
+    const Request& r = c.request_;
+    if (r.top_rows > 0)
+      return c.planned(plan_top_rows(r.data_path, *r.table, r.top_rows, r.choice, c.machine_));
+    if (const DataProblem p = data_file_name_problem(r.data_path))
+      return c.planned(plan_refused(r.data_path, r.choice, c.machine_, p));
+    c.reading_ = std::make_unique<TableReading>(r.data_path);
+    Fl::add_idle(read_some, data);
+  }
+
+  // A step of the reading or the check, each time the event loop has
+  // handled what the windows asked.
+  static void read_some(void* data) {
+    Creation& c = *static_cast<Creation*>(data);
+    try {
+      if (c.read_step()) return;
+    } catch (const std::bad_alloc&) {
+      c.reading_.reset(), c.scan_.reset();
+      Fl::remove_idle(read_some, data);
+      return c.planned(
+          plan_refused(c.request_.data_path, c.request_.choice, c.machine_, too_big_for_memory));
+    }
+    Fl::remove_idle(read_some, data);
+    c.planned(std::move(c.read_plan_));
+  }
+
+  // True while there is more to read or check; else the plan is made.
+  bool read_step() {
+    const Request& r = request_;
+    if (stop_ != Stopped::no) {
+      read_plan_ = plan_refused(r.data_path, r.choice, machine_, {check_stopped, ""});
+      return false;
+    }
+    double share;
+    if (reading_) {
+      const bool more = reading_->step();
+      share = reading_share * reading_->share();
+      if (!more) {
+        if (const DataProblem unread = reading_->problem()) {
+          read_plan_ = plan_refused(r.data_path, r.choice, machine_, unread);
+          return false;
+        }
+        table_ = std::make_shared<const std::string>(reading_->take_text());
+        read_from_ = reading_->stamp();
+        reading_.reset();
+        scan_ = std::make_unique<TableScan>(*table_, r.choice.clustered);
+      }
+    } else if (scan_some()) {
+      share = reading_share + (1 - reading_share) * scan_->share();
+    } else {
+      const DataProblem unfit = scan_->problem();
+      const TableShape shape = scan_->shape();
+      scan_.reset();
+      read_plan_ = unfit ? plan_refused(r.data_path, r.choice, machine_, unfit, table_)
+                         : plan_checked(r.data_path, table_, read_from_, r.choice, machine_, shape);
+      return false;
+    }
+    // A long check shows its progress, and may be stopped.
+    const double elapsed = seconds_since(start_);
+    if (elapsed >= progress_after_seconds) {
+      if (!progress_)
+        progress_ = std::make_unique<ProgressWindow>(
+            RunInfo{r.data_path, {}, r.choice.clustered, 0}, stop_callback, this);
+      progress_->update(elapsed, share);
+    }
+    return true;
+  }
+
+  // The check's slices for a step's time; false once it is done.
+  bool scan_some() {
+    const Clock::time_point step = Clock::now();
+    bool more;
+    while ((more = scan_->step(scan_bytes)) && seconds_since(step) < step_seconds) {
+    }
+    return more;
+  }
+
+  // The plan made: refused, or R's run prepared. A long check is followed
+  // by R's progress at once.
+  void planned(Plan plan) {
+    plan_ = std::move(plan);
+    if (!plan_.derived_from.empty())
+      platform::say("table " + plan_.data_path + " holds the " + std::to_string(plan_.kept_rows) +
+                    " most variable of the " + std::to_string(plan_.from_rows) + " rows of " +
+                    plan_.derived_from);
+    shown_before_r_ = progress_ != nullptr;
+    progress_.reset();
+    if (plan_.refused) return end(outcome(*plan_.refused));
+    // One run on a data file at a time, whichever window of the program
+    // asks.
+    lock_ = std::make_unique<platform::FileLock>(platform::lock_name(plan_.data_path));
+    if (!lock_->held() && lock_->error() == 0) return end(ending(Ending::locked_elsewhere));
+    try_script(this);
+  }
+
+  // The script is this run's until its R has opened it; a second window
+  // in the same folder waits the few milliseconds that takes.
+  static void try_script(void* data) {
+    Creation& c = *static_cast<Creation*>(data);
+    if (c.stop_ != Stopped::no) return c.end(c.ending(Ending::stopped));
+    c.script_lock_ = std::make_unique<platform::FileLock>(script_lock_file);
+    if (!c.script_lock_->held() && c.script_lock_->error() == 0) {
+      if (++c.script_tries_ < script_tries) {
+        Fl::add_timeout(script_try_seconds, try_script, data);
+        return;
+      }
+      return c.end(c.ending(Ending::script_busy));
+    }
+    c.start_r();
+  }
+
+  // The script, the earlier pictures out of R's way, and R on the script;
+  // the progress window once it takes a second.
+  void start_r() {
+    script_lock_->keep_record(empty_record());  // the program's own, should it be killed
+    if (const int err = write_r_script(plan_.data_path, plan_.choice)) {
+      Finished f = ending(Ending::script_not_written);
+      f.outcome.detail = std::strerror(err);
+      return end(f);
+    }
+    script_ = platform::stamp_of(script_file);
+    kept_ = keep_pictures({plan_.saved, plan_.display, order_path(plan_.data_path)}, *lock_);
+    settled_ = false;
+    profile_ = std::make_unique<MapProfile>();
+    RunWatch watch;
+    watch.starting = [this](pid_t group) {
+      if (!platform::group_has_open(group, script_.dev, script_.ino)) return true;
+      script_lock_.reset();
+      return false;
+    };
+    watch.tick = [this](double elapsed) {
+      if (elapsed < progress_after_seconds && !shown_before_r_) return;
+      if (!progress_)
+        progress_ = std::make_unique<ProgressWindow>(
+            RunInfo{plan_.data_path, plan_.shape, plan_.choice.clustered, plan_.estimate_seconds,
+                    ways_out()},
+            stop_callback, this);
+      progress_->update(elapsed);
+    };
+    std::vector<std::string> environment;
+    if (profile_->ready()) environment.push_back(profile_->environment());
+    run_ = std::make_unique<RRun>(
+        "Rscript temp.R", std::move(watch), [this](const ShellRun& run) { r_ended(run); },
+        environment);
+    // A stop asked for while the script was waited for.
+    if (stop_ != Stopped::no) run_->stop(stop_);
+  }
+
+  void r_ended(const ShellRun& run) {
+    script_lock_.reset();
+    progress_.reset();
+    end(finish(run));
+  }
+
+  // How the run ended. R's status does not say its pictures were
+  // finished: a full disk shows only in the files. The display picture is
+  // checked as the viewer loads it, decoded to its end.
+  Finished finish(const ShellRun& run) const {
+    Finished f{outcome_of_run(plan_.data_path, run), {}, nullptr};
+    f.outcome.need = plan_.pictures_bytes;
+    if (f.outcome.ending != Ending::drawn) {
+      f.outcome.room = platform::free_bytes_beside(plan_.data_path);
+      return f;
+    }
+    // What R drew must be the table that was checked.
+    if (platform::stamp_of(plan_.data_path) != plan_.read_from) {
+      f.outcome.ending = Ending::data_changed;
+      return f;
+    }
+    std::string bad = plan_.saved;
+    std::string why =
+        plan_.saved == plan_.display ? "" : incomplete_picture(plan_.saved, plan_.choice.format);
+    if (why.empty()) {
+      f.picture = load_fitted_picture(plan_.display, viewer_box, viewer_box);
+      if (f.picture.image == nullptr) bad = plan_.display, why = "it does not decode to its end";
+    }
+    if (!why.empty()) {
+      f.outcome.ending = Ending::picture_not_whole;
+      f.outcome.picture = bad;
+      f.outcome.detail = why;
+      f.outcome.room = platform::free_bytes_beside(plan_.data_path);
+      return f;
+    }
+    // Where R drew each cell, as the very run told.
+    f.map = drawn_map(plan_, *profile_, &why);
+    if (f.map == nullptr) platform::say("cannot map the cells of " + plan_.data_path + ": " + why);
+    return f;
+  }
+
+  Finished outcome(const Outcome& o) const { return {o, {}, nullptr}; }
+  Finished ending(Ending e) const {
+    Outcome o;
+    o.file = plan_.data_path;
+    o.ending = e;
+    return {o, {}, nullptr};
+  }
+
+  // What the creation made, or why not, said and shown; or the way out
+  // asked for during it, drawn next.
+  void end(Finished f) {
+    settle(f);
+    say(f.outcome);
+    const Ending e = f.outcome.ending;
+    if (e == Ending::program_ending) end_program(f.outcome.signal);
+    if (next_ && (e == Ending::stopped || e == Ending::stopped_before_r))
+      return owner_.follow(*next_);  // busy until the next one starts
+    busy_ = false;
+    set_greyed(false);
+    // R may have finished just as the main window was closed: the new
+    // pictures stay, and no window opens.
+    if (closing_) return close_every_window();
+    if (e == Ending::drawn) {
+      show_fitted_picture(plan_.display, f.picture, f.map);
+      Fl::add_timeout(tidy_after_seconds, tidy, this);
+      return;
+    }
+    Failure message = words_for(f.outcome).message;
+    if (e == Ending::refused) message.extra = ways_out();
+    show_failure_window(message);
+  }
+
+  // The pictures after the run: the new ones stay (with the table of the
+  // order drawn) and the earlier ones go, once the new one is on the
+  // screen; or the earlier ones are put back, and those that cannot be
+  // are named.
+  void settle(Finished& f) {
+    Outcome& o = f.outcome;
+    if (o.ending == Ending::drawn) {
+      if (f.map != nullptr) write_order_table(plan_.data_path, *f.map);
+      // The lock stays until the earlier pictures are gone.
+      drop_kept_pictures(kept_, *lock_);
+      dropped_ = kept_;
+    } else {
+      for (const KeptPicture& k : restore_pictures(kept_))
+        o.not_put_back.emplace_back(k.path, k.hidden);
+      lock_.reset();
+    }
+    kept_.clear();
+    settled_ = true;
+  }
+
+  static void tidy(void* data) {
+    Creation& c = *static_cast<Creation*>(data);
+    remove_dropped_pictures(c.dropped_);
+    c.dropped_.clear();
+    c.lock_.reset();
+  }
+
+  // The ways out the plan offers, as controls of the refusal or progress
+  // window: each a request of its own, drawn by the creator.
+  std::function<int(int, int)> ways_out() const {
+    if (!plan_.ways_out.offered) return nullptr;
+    Creator* owner = &owner_;
+    const Request base{plan_.data_path, plan_.choice,    request_.from, 0,
+                       plan_.table,     request_.machine};
+    const WayOut take = [owner, base](size_t top_rows) {
+      Request r = base;
+      r.top_rows = top_rows;
+      if (top_rows == 0) r.choice.clustered = false;
+      owner->take_way_out(r);
+    };
+    const TableShape shape = plan_.shape;
+    const bool rows = plan_.ways_out.rows;
+    const long long available = plan_.machine.memory.available;
+    return [=](int x, int y) { return add_ways_out(x, y, shape, rows, available, take); };
+  }
+
+  // The window the command came from takes no other command meanwhile,
+  // and says so by its grey and its cursor. Its controls are greyed one by
+  // one: the toolkit still hands events to the active children of an
+  // inactive window.
+  void set_greyed(bool greyed) {
+    Fl_Window* from = request_.from;
+    if (from == nullptr || greyed == greyed_now_) return;
+    greyed_now_ = greyed;
+    if (greyed) {
+      for (int i = 0; i < from->children(); ++i)
+        if (from->child(i)->active()) greyed_.push_back(from->child(i));
+      for (Fl_Widget* w : greyed_) w->deactivate();
+    } else {
+      for (Fl_Widget* w : greyed_) w->activate();
+      greyed_.clear();
+    }
+    from->cursor(greyed ? FL_CURSOR_WAIT : FL_CURSOR_DEFAULT);
+  }
+
+  Creator& owner_;
+  const Request request_;
+  Machine machine_;
+  const Clock::time_point start_ = Clock::now();
+  std::vector<Fl_Widget*> greyed_;
+  bool greyed_now_ = false;
+  // The reading and the check, and what they found.
+  std::unique_ptr<TableReading> reading_;
+  std::unique_ptr<TableScan> scan_;
+  std::shared_ptr<const std::string> table_;
+  platform::FileStamp read_from_;
+  Plan read_plan_, plan_;
+  // The run.
+  std::unique_ptr<platform::FileLock> lock_, script_lock_;
+  int script_tries_ = 0;
+  platform::FileStamp script_;
+  std::vector<KeptPicture> kept_, dropped_;
+  bool settled_ = true;
+  std::unique_ptr<MapProfile> profile_;
+  std::unique_ptr<RRun> run_;
+  std::unique_ptr<ProgressWindow> progress_;
+  bool shown_before_r_ = false;
+  // What the windows asked for meanwhile.
+  Stopped stop_ = Stopped::no;
+  std::optional<Request> next_;
+  bool closing_ = false;
+  bool busy_ = true;
+};
+
+namespace {
+
+void stop_callback(Fl_Widget*, void* creation) { static_cast<Creation*>(creation)->stop(); }
+
+}  // namespace
+
+Creator::Creator() = default;
+
+Creator::~Creator() {
+  Fl::remove_timeout(start_next, this);
+  current_.reset();
 }
 
-void end_creations() {
-  Fl::remove_timeout(remove_dropped);
-  remove_dropped();
-}
-
-void create_heatmap(const std::string& data_path, const HeatmapChoice& choice, Fl_Window* from,
-                    const Machine* machine) {
-  if (under_way != nullptr) return;
+void Creator::create(const std::string& data_path, const HeatmapChoice& choice, Fl_Window* from,
+                     const Machine* machine) {
+  if (busy()) return;
   Request r{data_path, choice, from, 0, nullptr, std::nullopt};
   if (machine != nullptr) r.machine = *machine;
-  draw(r);
+  current_.reset();  // the last one's earlier pictures removed now
+  current_ = std::make_unique<Creation>(*this, r);
+}
+
+bool Creator::busy() const { return current_ != nullptr && current_->busy(); }
+
+void Creator::close_program() {
+  if (busy()) current_->close_program();
+}
+
+void Creator::take_way_out(const Request& request) {
+  if (busy()) return current_->follow_with(request);
+  current_.reset();
+  current_ = std::make_unique<Creation>(*this, request);
+}
+
+// Called by the creation that stopped for it: it is deleted from the
+// event loop, not from within its own step.
+void Creator::follow(const Request& next) {
+  next_ = std::make_unique<Request>(next);
+  Fl::add_timeout(0, start_next, this);
+}
+
+void Creator::start_next(void* creator) {
+  Creator& c = *static_cast<Creator*>(creator);
+  const std::unique_ptr<Request> next = std::move(c.next_);
+  c.current_.reset();
+  c.current_ = std::make_unique<Creation>(c, *next);
 }

@@ -38,34 +38,45 @@ Plan plan_creation(const std::string& data_path, const HeatmapChoice& choice,
                    const Machine& machine, const Progress& progress) {
   auto text = std::make_shared<std::string>();
   platform::FileStamp read_from;
-  if (const DataProblem unread = read_data_file(data_path, text.get(), &read_from, progress)) {
-    Plan plan;
-    plan.data_path = data_path;
-    plan.choice = choice;
-    plan.machine = machine;
-    return refused(plan, Ending::refused, unread);
-  }
+  if (const DataProblem unread = read_data_file(data_path, text.get(), &read_from, progress))
+    return plan_refused(data_path, choice, machine, unread);
   return plan_table(data_path, std::move(text), read_from, choice, machine, progress);
 }
 
 Plan plan_table(const std::string& data_path, std::shared_ptr<const std::string> table,
                 const platform::FileStamp& read_from, const HeatmapChoice& choice,
                 const Machine& machine, const Progress& progress) {
+  TableShape shape;
+  try {
+    if (const DataProblem unfit = data_table_problem(*table, choice.clustered, &shape, progress))
+      return plan_refused(data_path, choice, machine, unfit, table);
+  } catch (const std::bad_alloc&) {
+    return plan_refused(data_path, choice, machine, too_big_for_memory, table);
+  }
+  return plan_checked(data_path, std::move(table), read_from, choice, machine, shape);
+}
+
+Plan plan_refused(const std::string& data_path, const HeatmapChoice& choice, const Machine& machine,
+                  const DataProblem& problem, std::shared_ptr<const std::string> table) {
+  Plan plan;
+  plan.data_path = data_path;
+  plan.choice = choice;
+  plan.machine = machine;
+  plan.table = std::move(table);
+  return refused(plan, Ending::refused, problem);
+}
+
+Plan plan_checked(const std::string& data_path, std::shared_ptr<const std::string> table,
+                  const platform::FileStamp& read_from, const HeatmapChoice& choice,
+                  const Machine& machine, const TableShape& shape) {
   Plan plan;
   plan.data_path = data_path;
   plan.choice = choice;
   plan.machine = machine;
   plan.table = std::move(table);
   plan.read_from = read_from;
+  plan.shape = shape;
   const bool clustered = choice.clustered;
-  try {
-    if (const DataProblem unfit = data_table_problem(*plan.table, clustered, &plan.shape, progress))
-      return refused(plan, Ending::refused, unfit);
-  } catch (const std::bad_alloc&) {
-    return refused(plan, Ending::refused,
-                   {"is too big to read in this computer's free memory",
-                    "keep fewer rows or columns, or close other programs and try again"});
-  }
   if (const DataProblem too_big = memory_problem(plan.shape, clustered, machine.memory)) {
     // The rows are offered fewer when it is they that are too many, as the
     // refusal says.

@@ -65,6 +65,16 @@ Plan plan_table(const std::string& data_path, std::shared_ptr<const std::string>
                 const platform::FileStamp& read_from, const HeatmapChoice& choice,
                 const Machine& machine, const Progress& progress = nullptr);
 
+// The plan's steps, for a caller that reads and checks the table itself: a
+// plan that refuses `data_path` for `problem`, found as its `table` was
+// read or checked (none when it could not be read); and the plan for a
+// table whose check found nothing, of `shape`.
+Plan plan_refused(const std::string& data_path, const HeatmapChoice& choice, const Machine& machine,
+                  const DataProblem& problem, std::shared_ptr<const std::string> table = nullptr);
+Plan plan_checked(const std::string& data_path, std::shared_ptr<const std::string> table,
+                  const platform::FileStamp& read_from, const HeatmapChoice& choice,
+                  const Machine& machine, const TableShape& shape);
+
 // The table of the `n` most variable rows of `table`, the text of the data
 // file at `data_path`, written beside that file (see write_top_rows) and
 // planned as any table; refused when it cannot be written.

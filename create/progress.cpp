@@ -74,9 +74,6 @@ ProgressWindow::ProgressWindow(const RunInfo& info, Fl_Callback* stop, void* dat
   window_->callback(stop, data);  // Escape and the window's close button
   update(0);
   window_->show();
-  // Drawn now: the work it shows may leave the event loop few chances.
-  window_->wait_for_expose();
-  Fl::flush();
 }
 
 ProgressWindow::~ProgressWindow() {

@@ -99,8 +99,9 @@ Words ending_words(const Outcome& o) {
     case Ending::drawn:
       break;
     case Ending::refused:
-      return {"data file " + o.file + " " + o.problem.what + "; " + o.problem.fix,
-              message(o, "The data file " + o.problem.what + ".", platform::sentence(o.problem.fix))};
+      return {
+          "data file " + o.file + " " + o.problem.what + "; " + o.problem.fix,
+          message(o, "The data file " + o.problem.what + ".", platform::sentence(o.problem.fix))};
     case Ending::stopped_before_r:
       return {"data file " + o.file + " was not checked to its end: stopped at the user's request" +
                   none_made,

@@ -1,10 +1,11 @@
-// Running R through the command shell while the windows go on working, with
+// Running R through the command shell from the toolkit's event loop, with
 // its standard error passed through to the program's.
 #pragma once
 
 #include <sys/types.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,6 @@ struct ShellRun {
 struct RunWatch {
   // Called about four times a second with the seconds since the start.
   std::function<void(double)> tick;
-  // Asked as often: a stop the caller wants (Stopped::by_user, say), or
-  // Stopped::no to let the command go on.
-  std::function<Stopped()> stop_asked;
   // Asked a hundred times a second, with the command's process group, for
   // as long as it answers true: the caller waits for something of the
   // command's start (that it opened a file, say).
@@ -41,20 +39,40 @@ struct RunWatch {
   static bool memory_is_low(const platform::Memory& m);
 };
 
-// Runs `command` through /bin/sh in a process group of its own and waits for
-// the shell to end, keeping the toolkit's events flowing meanwhile. The
-// status is system()'s; SIGINT and SIGQUIT go to the command, not the
-// program. Every byte the command writes to standard error reaches the
-// program's own, in order, as it comes, unless the program's standard error
-// would block (nobody reads it): then bytes are dropped there, and the last
-// lines are kept all the same. SIGTERM and SIGHUP stop the command and are
-// reported in `ending_signal` for the caller to tidy up and end.
+// One run of a command through /bin/sh in a process group of its own,
+// which the toolkit's event loop drives: its standard error is read as it
+// comes, its end is known from SIGCHLD, and the watch is looked at four
+// times a second. The status is system()'s; SIGINT and SIGQUIT go to the
+// command, not the program. Every byte the command writes to standard
+// error reaches the program's own, in order, as it comes, unless the
+// program's standard error would block (nobody reads it): then bytes are
+// dropped there, and the last lines are kept all the same. SIGTERM, SIGHUP
+// and the other signals that would end the program stop the command and
+// are reported in `ending_signal` for the caller to tidy up and end.
 // R's messages are asked for in English, the language of the program's
-// windows and hints. A process left behind holding standard error does not
-// hold the program. One command at a time: the caller sees to it. Whatever the command left
-// running, once it ends, is waited for, so that none lingers as a zombie.
-// A stop (TERM to the command's whole group, KILL after a short grace) is
-// waited for too.
-// `environment` ("NAME=value" each) is added to the command's.
-ShellRun run_passing_stderr(const std::string& command, const RunWatch& watch = {},
-                            const std::vector<std::string>& environment = {});
+// windows and hints, and `environment` ("NAME=value" each) is added to the
+// command's. A process left behind holding standard error does not hold
+// the run. Whatever the command left running, once it ends, is waited for,
+// so that none lingers as a zombie. One run at a time: the caller sees to it.
+class RRun {
+ public:
+  // `done` is called once, from the event loop, when the shell has ended
+  // (and, after a stop, its group too), or when it could not be started;
+  // it may delete this run.
+  using Done = std::function<void(const ShellRun&)>;
+  RRun(const std::string& command, RunWatch watch, Done done,
+       const std::vector<std::string>& environment = {});
+  // A command still running is killed, its whole group, and waited for.
+  ~RRun();
+  RRun(const RRun&) = delete;
+  RRun& operator=(const RRun&) = delete;
+
+  // TERM to the command's whole group, KILL after a short grace; `done`
+  // follows once they have ended.
+  void stop(Stopped why);
+
+  struct State;
+
+ private:
+  std::unique_ptr<State> state_;
+};

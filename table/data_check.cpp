@@ -595,19 +595,20 @@ DataProblem data_table_problem(const std::string& text, bool clustered, TableSha
   if (shape != nullptr) *shape = scan.shape();
   return scan.problem();
 }
-namespace {
-
 const DataProblem too_big_for_memory{
     "is too big to read in this computer's free memory",
     "keep fewer rows or columns, or close other programs and try again"};
 
-}  // namespace
-
-DataProblem read_data_file(const std::string& path, std::string* text, platform::FileStamp* stamp,
-                           const Progress& progress) {
+DataProblem data_file_name_problem(const std::string& path) {
   if (utf8_locale() && !platform::valid_utf8(path))
     return {"has a name that is not valid UTF-8, which R cannot use in a UTF-8 locale",
             "rename it, using letters R can read"};
+  return {};
+}
+
+DataProblem read_data_file(const std::string& path, std::string* text, platform::FileStamp* stamp,
+                           const Progress& progress) {
+  if (DataProblem p = data_file_name_problem(path)) return p;
   try {
     return read_table_text(path, text, stamp, progress);
   } catch (const std::bad_alloc&) {

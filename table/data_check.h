@@ -57,5 +57,12 @@ DataProblem read_data_file(const std::string& path, std::string* text,
                            platform::FileStamp* stamp = nullptr,
                            const Progress& progress = nullptr);
 
+// What a table is that the machine's memory ran out reading or checking.
+extern const DataProblem too_big_for_memory;
+
+// The name of a data file that R cannot use: in a UTF-8 locale R rejects
+// a name that is not valid UTF-8.
+DataProblem data_file_name_problem(const std::string& path);
+
 // read_data_file, then data_table_problem.
 DataProblem data_file_problem(const std::string& path, bool clustered, TableShape* shape = nullptr);

@@ -92,7 +92,7 @@ class BadInput : public ::testing::Test {
     gui::choose_file(typed);
     std::string busy;
     return gui::eventually([&] { return (busy = cursor_over_main()) != idle; }, seconds(3)) ? busy
-                                                                                             : "";
+                                                                                            : "";
   }
 
   // The pictures an earlier run left beside `data`, and what they hold.
@@ -570,9 +570,9 @@ TEST_F(BadInput, RsStandardErrorReachesTheTerminalByteForByte) {
     gui::TempDir dir;
     const gui::fs::path data = dir.path() / "data.txt";
     const std::string after = *c.after != '\0' ? c.after
-                                                : "table " + data.string() +
-                                                      ".order.txt holds the rows and columns of " +
-                                                      data.string() + " in the order drawn\n";
+                                               : "table " + data.string() +
+                                                     ".order.txt holds the rows and columns of " +
+                                                     data.string() + " in the order drawn\n";
     gui::write_text(data, c.text);
     const gui::Window result = create(dir.path(), "data.txt");
     EXPECT_EQ(gui::is_message(result), *c.after != '\0');
@@ -820,6 +820,10 @@ class InProcess : public ::testing::Test {
   static void SetUpTestSuite() { x = new gui::XServer; }
   static void TearDownTestSuite() { delete x; }
   static gui::XServer* x;
+  void create_heatmap(const std::string& data, const HeatmapChoice& choice) {
+    gui::create_here(creator, data, choice);
+  }
+  Creator creator;
 };
 gui::XServer* InProcess::x = nullptr;
 

@@ -103,7 +103,8 @@ TEST(WaysOut, AWideTableIsRefusedAndDrawnWithoutClusteringInOneClick) {
   gui::write_text(data, gui::expression_table(50, 10000));
   const Machine small{{16'000'000'000LL, 1'000'000'000LL}, 500'000'000'000LL};
   testing::internal::CaptureStderr();
-  create_heatmap(data, {"green", "red", true, SaveFormat::tiff}, nullptr, &small);
+  Creator creator;
+  gui::create_here(creator, data, {"green", "red", true, SaveFormat::tiff}, &small);
   EXPECT_NE(testing::internal::GetCapturedStderr().find(
                 "data file " + data + " has 10,000 columns: clustering them needs about"),
             std::string::npos);
@@ -122,6 +123,7 @@ TEST(WaysOut, AWideTableIsRefusedAndDrawnWithoutClusteringInOneClick) {
   ASSERT_NE(plain, nullptr);
   testing::internal::CaptureStderr();
   plain->do_callback();  // as its click does
+  gui::run_until([&] { return !creator.busy(); });
   const std::string err = testing::internal::GetCapturedStderr();
   Fl_Window* viewer = Fl::first_window();
   ASSERT_NE(viewer, nullptr);

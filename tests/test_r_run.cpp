@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 
 #include "harness/support.h"
 #include "platform/process.h"
@@ -20,6 +21,17 @@
 #include <FL/Fl.H>
 
 namespace {
+
+// Runs `command` to its end, the event loop turning meanwhile, as the
+// program's own loop does; `run`, if given, is where the run is while it
+// goes (to stop it, say).
+ShellRun run_passing_stderr(const std::string& command, RunWatch watch = {}, RRun** run = nullptr) {
+  std::optional<ShellRun> ended;
+  RRun r(command, std::move(watch), [&](const ShellRun& e) { ended = e; });
+  if (run != nullptr) *run = &r;
+  while (!ended) Fl::wait(1);
+  return *ended;
+}
 
 // Runs `command` with the program's standard error sent to a file; returns
 // the run and what reached that file.
@@ -152,13 +164,12 @@ TEST(RunPassingStderr, StopsTheCommandAndEverythingUnderIt) {
     SCOPED_TRACE(c.name);
     RunWatch watch;
     watch.memory_low = [&] { return !c.by_user; };
-    Stopped asked = Stopped::no;
-    watch.stop_asked = [&] { return asked; };
+    RRun* r = nullptr;
     watch.tick = [&](double elapsed) {
-      if (c.by_user && elapsed > 0.5) asked = Stopped::by_user;
+      if (c.by_user && elapsed > 0.5) r->stop(Stopped::by_user);
     };
     const auto start = std::chrono::steady_clock::now();
-    const ShellRun run = run_passing_stderr(c.command, watch);
+    const ShellRun run = run_passing_stderr(c.command, watch, &r);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
     EXPECT_EQ(run.stopped, c.by_user ? Stopped::by_user : Stopped::low_memory);
     const pid_t child = std::atoi(gui::read_text("pid").c_str());

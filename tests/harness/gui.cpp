@@ -17,7 +17,10 @@
 #include <random>
 #include <sstream>
 
+#include "create/create.h"
+
 // Last: Xlib's macros (None, Bool) would clash with the test framework's names.
+#include <FL/Fl.H>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
@@ -438,6 +441,21 @@ double brightness(const Window& win, int x, int y, int w, int h) {
   return std::atof(sh("/usr/bin/convert " + quote(shot.string()) + " -crop " + crop +
                       " -colorspace Gray -format '%[fx:mean]' info:")
                        .c_str());
+}
+
+bool run_until(const std::function<bool()>& done, seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    Fl::wait(0.05);
+  }
+  return true;
+}
+
+void create_here(Creator& creator, const std::string& data_path, const HeatmapChoice& choice,
+                 const Machine* machine) {
+  creator.create(data_path, choice, nullptr, machine);
+  run_until([&] { return !creator.busy(); });
 }
 
 }  // namespace gui

@@ -4,11 +4,16 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "harness/support.h"
+#include "render/r_script.h"
+
+class Creator;
+struct Machine;
 
 namespace gui {
 
@@ -110,6 +115,14 @@ void choose_file(const std::string& name, seconds limit = seconds(20));
 Window create_from(const Window& main, const std::string& typed, seconds limit = seconds(120));
 // In the program's file chooser: presses Cancel.
 void cancel_chooser(seconds limit = seconds(20));
+
+// In the test's own process: runs the toolkit's event loop until `done`
+// holds or the limit passes; whether it held.
+bool run_until(const std::function<bool()>& done, seconds limit = seconds(120));
+// Has `creator` draw `data_path` as `choice` says, in this process, and
+// runs the event loop until the creation is done.
+void create_here(Creator& creator, const std::string& data_path, const HeatmapChoice& choice,
+                 const Machine* machine = nullptr);
 
 // A fingerprint of the mouse pointer's current image, to tell cursors apart.
 std::string cursor_image();
