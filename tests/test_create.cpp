@@ -294,6 +294,64 @@ TEST_F(Create, ThePointerNamesTheCellAndFindFindsTheGene) {
   }
 }
 
+// One R run per Create, which tells the map too: a pointer that rests on
+// a cell before the viewer shows is named as soon as it shows, and again
+// after a wheel notch with the pointer still.
+TEST_F(Create, OneRunOfRAndAPointerAtRestIsNamedAtOnce) {
+  const std::string text = named_table();
+  gui::write_text(dir.path() / "organs.txt", text);
+  gui::write_text(dir.path() / "judge.R",
+                  "sink('c.out')\n" +
+                      gui::r_judge("organs.txt", {"green", "red", true, SaveFormat::tiff}) +
+                      "sink()\n");
+  ASSERT_EQ(
+      gui::sh("cd " + gui::quote(dir.path().string()) + " && Rscript judge.R 2>&1 >/dev/null"), "");
+  Map r;
+  ASSERT_FALSE(read_map_report(gui::read_text(dir.path() / "c.out"), 20, 6, &r));
+  const TableCells cells(std::make_shared<const std::string>(text));
+  // Every start of Rscript, logged.
+  const std::string real = gui::sh("command -v Rscript | tr -d '\\n'");
+  gui::fs::create_directories(dir.path() / "bin");
+  gui::write_text(dir.path() / "bin/Rscript", "#!/bin/sh\necho \"$@\" >> " +
+                                                  gui::quote((dir.path() / "runs").string()) +
+                                                  "\nexec " + real + " \"$@\"\n");
+  gui::fs::permissions(dir.path() / "bin/Rscript", gui::fs::perms(0755));
+  launch.env["PATH"] = (dir.path() / "bin").string() + ":" + std::getenv("PATH");
+  start();
+  // Where the viewer opens, and the cell at the middle of its view.
+  gui::Window viewer = create_from("organs.txt");
+  EXPECT_EQ(gui::read_text(dir.path() / "runs"), "temp.R\n");
+  gui::close_window(viewer);
+  const double fitted = 1000.0 / 4724;
+  const int down = 9, across = 2;
+  const double cw = (r.right - r.left) / 6, rh = (r.bottom - r.top) / 20;
+  const int wx = 10 + static_cast<int>((r.left + (across + 0.5) * cw) * fitted);
+  const int wy = 10 + static_cast<int>((r.top + (down + 0.5) * rh) * fitted);
+  const int row = r.rows[down], col = r.columns[across];
+  const auto names_the_cell = [&](const std::string& said) {
+    return said.find(cells.row_name(row)) != std::string::npos &&
+           said.find(cells.column_name(col)) != std::string::npos &&
+           said.find(cells.cell(row, col)) != std::string::npos;
+  };
+  gui::click(main, 130, 113);
+  gui::choose_file("organs.txt");
+  // R takes a second: the pointer is at rest on the cell before the
+  // viewer shows.
+  gui::sh("xdotool mousemove " + std::to_string(viewer.x + wx) + " " +
+          std::to_string(viewer.y + wy));
+  const std::vector<gui::Window> shown = gui::wait_windows_of_size(1000, 1000, 1, seconds(60));
+  ASSERT_EQ(shown.size(), 1u) << program->err();
+  viewer = shown[0];
+  gui::sh("sleep 0.8");
+  std::string said = gui::ocr_box(viewer, 255, 255, 225);
+  EXPECT_TRUE(names_the_cell(said)) << said << " (" << cells.row_name(row) << ")";
+  // The wheel zooms about the pointer: the same cell is under it.
+  gui::sh("xdotool click 4 sleep 0.8");
+  said = gui::ocr_box(viewer, 255, 255, 225);
+  EXPECT_TRUE(names_the_cell(said)) << said;
+  EXPECT_EQ(gui::read_text(dir.path() / "runs"), "temp.R\ntemp.R\n");
+}
+
 // Where R cannot tell the map (here an R that reads no profile of the
 // program's), the picture shows all the same, and the pointer names
 // nothing rather than a wrong cell.

@@ -138,7 +138,7 @@ bool PictureView::hold(const Zoom& z) {
 
 void PictureView::show_zoom(const Zoom& z) {
   marked_ = -1;  // the outline of a row found goes as the view moves
-  hide_tip();
+  moved_under_pointer();
   if (z.fitted) {
     level_ = Pixels();
     level_eighths_ = 0;
@@ -168,8 +168,15 @@ void PictureView::pan_by(int dx, int dy) {
   if (!hold(moved)) return;
   zoom_ = moved;
   marked_ = -1;
-  hide_tip();
+  moved_under_pointer();
   redraw();
+}
+
+// The box goes as the view moves, and comes back once the pointer has
+// rested on the cell now under it.
+void PictureView::moved_under_pointer() {
+  hide_tip();
+  if (pointer_inside_) Fl::add_timeout(0.3, show_tip, this);
 }
 
 bool PictureView::cell_under(int wx, int wy, int* down, int* across) const {
@@ -185,6 +192,7 @@ bool PictureView::cell_under(int wx, int wy, int* down, int* across) const {
 void PictureView::pointer_at(int wx, int wy) {
   pointer_x_ = wx;
   pointer_y_ = wy;
+  pointer_inside_ = true;
   int down, across;
   if (!cell_under(wx, wy, &down, &across)) return hide_tip();
   if (tip_shown_) return show_tip(this);
@@ -388,6 +396,7 @@ int PictureView::handle(int event) {
       pointer_at(Fl::event_x(), Fl::event_y());
       return 1;
     case FL_LEAVE:
+      pointer_inside_ = false;
       hide_tip();
       return 1;
     case FL_FOCUS:
@@ -400,6 +409,7 @@ int PictureView::handle(int event) {
       drag_y_ = Fl::event_y();
       return 1;
     case FL_DRAG:
+      pointer_x_ = Fl::event_x(), pointer_y_ = Fl::event_y();
       pan_by(Fl::event_x() - drag_x_, Fl::event_y() - drag_y_);
       drag_x_ = Fl::event_x();
       drag_y_ = Fl::event_y();
@@ -407,6 +417,7 @@ int PictureView::handle(int event) {
     case FL_RELEASE:
       return 1;
     case FL_MOUSEWHEEL:
+      pointer_x_ = Fl::event_x(), pointer_y_ = Fl::event_y();
       zoom_by(-Fl::event_dy(), Fl::event_x(), Fl::event_y());
       return 1;
     case FL_KEYBOARD:

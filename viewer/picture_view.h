@@ -69,6 +69,7 @@ class PictureView : public Fl_Box {
   // The cell under window point (wx, wy), by its places; false for none.
   bool cell_under(int wx, int wy, int* down, int* across) const;
   void pointer_at(int wx, int wy);
+  void moved_under_pointer();
   void hide_tip();
   static void show_tip(void* view);
   void draw_tip();
@@ -90,6 +91,7 @@ class PictureView : public Fl_Box {
   // row a find outlines, and the find field.
   std::shared_ptr<const Map> map_;
   int pointer_x_ = 0, pointer_y_ = 0;
+  bool pointer_inside_ = false;
   bool tip_shown_ = false;
   std::string tip_;
   int marked_ = -1;
