@@ -30,6 +30,7 @@
 #include "table/data_check.h"
 #include "table/table_file.h"
 #include "viewer/viewer.h"
+#include "platform/tunables.h"
 
 // What to draw: a data file as chosen, or (a way out) the `top_rows` most
 // variable rows of one already read, whose text is `table`.
@@ -57,11 +58,6 @@ struct Finished {
 // the windows answer; the check's slices are a megabyte of text.
 const double step_seconds = 0.025;
 const size_t scan_bytes = 1 << 20;
-// The progress window comes once a creation has taken this long.
-const double progress_after_seconds = 1.0;
-// The earlier pictures are removed this long after the new one shows,
-// off the path to it (a 67 MB TIFF takes a while).
-const double tidy_after_seconds = 1.0;
 // How long a second window in the same folder may hold the script.
 const int script_tries = 500;
 const double script_try_seconds = 0.02;
@@ -200,7 +196,7 @@ class Creation {
     }
     // A long check shows its progress, and may be stopped.
     const double elapsed = seconds_since(start_);
-    if (elapsed >= progress_after_seconds) {
+    if (elapsed >= tunables::progress_after_seconds) {
       if (!progress_)
         progress_ = std::make_unique<ProgressWindow>(
             RunInfo{r.data_path, {}, r.choice.clustered, 0}, stop_callback, this);
@@ -272,7 +268,7 @@ class Creation {
       return false;
     };
     watch.tick = [this](double elapsed) {
-      if (elapsed < progress_after_seconds && !shown_before_r_) return;
+      if (elapsed < tunables::progress_after_seconds && !shown_before_r_) return;
       if (!progress_)
         progress_ = std::make_unique<ProgressWindow>(
             RunInfo{plan_.data_path, plan_.shape, plan_.choice.clustered, plan_.estimate_seconds,
@@ -314,7 +310,7 @@ class Creation {
     std::string why =
         plan_.saved == plan_.display ? "" : incomplete_picture(plan_.saved, plan_.choice.format);
     if (why.empty()) {
-      f.picture = load_fitted_picture(plan_.display, viewer_box, viewer_box);
+      f.picture = load_fitted_picture(plan_.display, tunables::viewer_box, tunables::viewer_box);
       if (f.picture.image == nullptr) bad = plan_.display, why = "it does not decode to its end";
     }
     if (!why.empty()) {
@@ -354,7 +350,7 @@ class Creation {
     if (closing_) return close_every_window();
     if (e == Ending::drawn) {
       show_fitted_picture(plan_.display, f.picture, f.map);
-      Fl::add_timeout(tidy_after_seconds, tidy, this);
+      Fl::add_timeout(tunables::tidy_after_seconds, tidy, this);
       return;
     }
     Failure message = words_for(f.outcome).message;

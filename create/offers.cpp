@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "render/estimate.h"
+#include "platform/tunables.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ int add_top_rows_offer(int x, int y, const TableShape& shape, long long availabl
   o->callback(offer_callback);
   o->choice = new Fl_Choice(x + 310, y, 90, 28);
   for (long n : counts) o->choice->add(platform::with_thousands(n).c_str());
-  const auto preferred = std::find(counts.begin(), counts.end(), 2000L);
+  const auto preferred = std::find(counts.begin(), counts.end(), tunables::first_offered_rows);
   o->choice->value(
       static_cast<int>(preferred != counts.end() ? preferred - counts.begin() : counts.size() - 1));
   o->choice->callback(choice_callback, o);
@@ -77,9 +78,9 @@ int add_top_rows_offer(int x, int y, const TableShape& shape, long long availabl
 
 std::vector<long> offered_row_counts(const TableShape& shape, long long available) {
   std::vector<long> counts;
-  for (long n : {500L, 1000L, 2000L, 5000L}) {
+  for (long n : tunables::offered_rows) {
     const RunEstimate e = estimate_run(n, shape.columns, true);
-    if (n < shape.rows && e.seconds <= 60 && (available == 0 || e.bytes <= available))
+    if (n < shape.rows && e.seconds <= tunables::long_run_seconds && (available == 0 || e.bytes <= available))
       counts.push_back(n);
   }
   return counts;

@@ -14,6 +14,7 @@
 #include "render/picture_check.h"
 #include "table/data_check.h"
 #include "table/top_rows.h"
+#include "platform/tunables.h"
 
 namespace {
 
@@ -115,8 +116,8 @@ Plan plan_checked(const std::string& data_path, std::shared_ptr<const std::strin
   plan.estimate_seconds = estimate_run(plan.shape.rows, plan.shape.columns, clustered).seconds;
   // A long clustered run offers the ways out, as a refusal does; the most
   // variable rows when it is the rows that make it long.
-  if (clustered && plan.estimate_seconds > 60)
-    plan.ways_out = {true, clustering_excess(plan.shape, 0, 60).rows};
+  if (clustered && plan.estimate_seconds > tunables::long_run_seconds)
+    plan.ways_out = {true, clustering_excess(plan.shape, 0, tunables::long_run_seconds).rows};
   return plan;
 }
 

@@ -6,10 +6,11 @@
 #include <fstream>
 
 #include "decode/jpeg.h"
+#include "platform/tunables.h"
 
 namespace {
 
-const int side = 4724;  // 20 cm at 600 pixels an inch
+const int side = tunables::picture_side;
 
 // Reads a file's bytes where asked, without holding it all: a TIFF of a
 // heat map is 67 MB.

@@ -3,6 +3,7 @@
 #include "render/r_script.h"
 
 #include "platform/files.h"
+#include "platform/tunables.h"
 
 const char* const script_file = "temp.R";
 const char* const script_lock_file = ".temp.R.script.heatmap-lock";
@@ -10,7 +11,11 @@ const char* const script_lock_file = ".temp.R.script.heatmap-lock";
 namespace {
 
 const char* const cran_mirror = "https://cloud.r-project.org";
-const char* const device_size = "(outfile , width=20, height=20, units=\"cm\", res=600)\n";
+// Of the picture devices' lines, what follows the device's name.
+const std::string device_size = "(outfile , width=" + std::to_string(tunables::picture_cm) +
+                                ", height=" + std::to_string(tunables::picture_cm) +
+                                ", units=\"cm\", res=" + std::to_string(tunables::picture_dpi) +
+                                ")\n";
 
 // The extension and R's device of each save format.
 struct Saved {

@@ -19,6 +19,7 @@
 #include "platform/text.h"
 #include "viewer/picture.h"
 #include "platform/terminal.h"
+#include "platform/tunables.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ void PictureView::pan_by(int dx, int dy) {
 // rested on the cell now under it.
 void PictureView::moved_under_pointer() {
   hide_tip();
-  if (pointer_inside_) Fl::add_timeout(0.3, show_tip, this);
+  if (pointer_inside_) Fl::add_timeout(tunables::box_after_seconds, show_tip, this);
 }
 
 bool PictureView::cell_under(int wx, int wy, int* down, int* across) const {
@@ -197,7 +198,7 @@ void PictureView::pointer_at(int wx, int wy) {
   if (!cell_under(wx, wy, &down, &across)) return hide_tip();
   if (tip_shown_) return show_tip(this);
   Fl::remove_timeout(show_tip, this);
-  Fl::add_timeout(0.3, show_tip, this);
+  Fl::add_timeout(tunables::box_after_seconds, show_tip, this);
 }
 
 void PictureView::show_tip(void* data) {

@@ -11,6 +11,7 @@
 
 #include "message/message.h"
 #include "platform/text.h"
+#include "platform/tunables.h"
 #include "viewer/picture.h"
 #include "viewer/picture_view.h"
 #include "platform/terminal.h"
@@ -28,7 +29,7 @@ void tell_picture_problem(const std::string& path, const DataProblem& problem) {
 void show_image_window(const std::string& path) {
   // A large picture takes a while to decode: the windows go on answering.
   const FittedPicture picture =
-      load_fitted_picture(path, viewer_box, viewer_box, [] { Fl::check(); });
+      load_fitted_picture(path, tunables::viewer_box, tunables::viewer_box, [] { Fl::check(); });
   if (picture.image == nullptr) return tell_picture_problem(path, picture.problem);
   show_fitted_picture(path, picture);
 }
@@ -54,7 +55,7 @@ void show_fitted_picture(const std::string& path, const FittedPicture& picture,
   // The box reaches 10 pixels past the window's right and bottom edges.
   // Closed, it goes with its picture and all it decoded.
   Fl_Double_Window* window = new ClosingWindow(1000, 1000);
-  PictureView* view = new PictureView(10, 10, viewer_box, viewer_box, path, picture.image,
+  PictureView* view = new PictureView(10, 10, tunables::viewer_box, tunables::viewer_box, path, picture.image,
                                       picture.natural_w, picture.natural_h);
   view->set_map(std::move(map));
   // The find bar, along the window's foot while it is open.

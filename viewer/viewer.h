@@ -23,6 +23,5 @@ void tell_picture_problem(const std::string& path, const DataProblem& problem);
 void show_fitted_picture(const std::string& path, const FittedPicture& picture,
                          std::shared_ptr<const Map> map = nullptr);
 
-// The box a viewer fits its picture to, and where its find bar begins.
-const int viewer_box = 1000;
+// Where a viewer's find bar begins.
 const int find_bar_top = 950;
