@@ -118,6 +118,9 @@ void zoom(const char* path) {
   view->zoom_to(1.0, 500, 500);
   drawn();
   const double natural = since(start);
+  // The event loop turns, as the program's would: the part around the view
+  // is decoded once the frame is drawn.
+  for (int i = 0; i < 5; ++i) Fl::wait(0);
   std::vector<double> redraws;
   for (int i = 0; i < 60; ++i) {
     start = Clock::now();
@@ -138,12 +141,12 @@ void zoom(const char* path) {
               leaving, fitted, status_kib("VmHWM:"));
 }
 
-// libjpeg alone decoding the part the viewer decodes at natural size about
-// the middle of a 1000 by 1000 window: seconds.
+// libjpeg alone decoding the part a 1000 by 1000 window shows at natural
+// size about the picture's middle: seconds.
 void bare_region(const char* path) {
   Pixels pixels;
   JpegFile jpeg(path);
-  const int side = 990 + 990 / 2;  // the view, and a quarter of it more each side
+  const int side = 990;
   int x = std::max(0, jpeg.width() / 2 - side / 2), w = std::min(side, jpeg.width());
   const int y = std::max(0, jpeg.height() / 2 - side / 2), h = std::min(side, jpeg.height());
   const auto start = Clock::now();
@@ -323,6 +326,19 @@ int main(int argc, char** argv) {
   }
   if (mode == "zoom" && argc == 3) {
     zoom(argv[2]);
+    return 0;
+  }
+  if (mode == "show" && argc == 3) {
+    // The viewer on the picture, from the call until its first frame is
+    // drawn on the screen, fitted.
+    fl_open_display();
+    const auto start = Clock::now();
+    show_image_window(argv[2]);
+    Fl_Window* viewer = Fl::first_window();
+    while (viewer != nullptr && (!viewer->visible_r() || fl_xid(viewer) == 0 || viewer->damage()))
+      Fl::wait(0.001);
+    drawn();
+    report(since(start));
     return 0;
   }
   if (mode == "map") {  // a bare 1000 by 1000 window, until it is mapped and drawn

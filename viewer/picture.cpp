@@ -11,16 +11,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <utility>
 
-#include "platform/files.h"
-#include "platform/memory.h"
-#include "platform/text.h"
 #include "decode/area_average.h"
 #include "decode/jpeg.h"
 #include "decode/png.h"
+#include "platform/files.h"
+#include "platform/memory.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -37,20 +38,26 @@ Fl_Image* rgb_image(const std::vector<unsigned char>& pixels, int w, int h, int 
   return rgb_image(owned, w, h, d);
 }
 
-// Decoded rows reduced as they come; the caller told every so often.
+// Decoded rows reduced as they come; the caller told a few times a second
+// (a heat map's display picture decodes in less than that, untold).
 class Reducing : public RowSink {
  public:
   Reducing(int sw, int sh, int dw, int dh, unsigned char* dst, std::function<void()> tick)
       : reducer_(sw, sh, 3, dw, dh, dst), tick_(std::move(tick)) {}
   void row(const unsigned char* pixels) override {
     reducer_.add_row(pixels);
-    if (tick_ && ++rows_ % 64 == 0) tick_();
+    if (!tick_ || ++rows_ % 16 != 0 || Clock::now() - told_ < std::chrono::milliseconds(100))
+      return;
+    tick_();
+    told_ = Clock::now();
   }
 
  private:
+  using Clock = std::chrono::steady_clock;
   AreaReducer reducer_;
   const std::function<void()> tick_;
   int rows_ = 0;
+  Clock::time_point told_ = Clock::now();
 };
 
 const char* const choose_a_picture = "choose a picture file";

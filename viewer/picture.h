@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/problem.h"
 #include "decode/pixels.h"
+#include "platform/problem.h"
 
 class Fl_Image;
 

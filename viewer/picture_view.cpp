@@ -16,10 +16,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/text.h"
-#include "viewer/picture.h"
 #include "platform/terminal.h"
+#include "platform/text.h"
 #include "platform/tunables.h"
+#include "viewer/picture.h"
 
 namespace {
 
@@ -43,6 +43,7 @@ PictureView::PictureView(int x, int y, int w, int h, const std::string& path, Fl
 
 PictureView::~PictureView() {
   Fl::remove_timeout(show_tip, this);
+  Fl::remove_timeout(widen, this);
   // The fitted picture is the cache's (released), or this view's own.
   if (auto* shared = dynamic_cast<Fl_Shared_Image*>(image()))
     shared->release();
@@ -83,14 +84,15 @@ DataProblem PictureView::decode_part(int eighths, int* x, int y, int* w, int h, 
       ""};
 }
 
-// Decodes the part of the picture at `eighths`/8 around `want`: a quarter
-// of the view more on each side, so that a drag goes on a while before the
-// next part is needed, while the part held stays small (some 7 MB at
-// natural size).
-bool PictureView::decode(int eighths, const Span& want) {
+// Decodes the part of the picture at `eighths`/8 around `want`: `wide`, a
+// quarter of the view more on each side, so that a drag goes on a while
+// before the next part is needed, while the part held stays small (some 7
+// MB at natural size); else only what the view shows, so that its frame
+// comes at once, and the rest (see widen) just after.
+bool PictureView::decode(int eighths, const Span& want, bool wide) {
   const int lw = scaled_side(iw_, eighths), lh = scaled_side(ih_, eighths);
-  const int mx = std::max(edge_margin, (want.i1 - want.i0) / 4);
-  const int my = std::max(edge_margin, (want.j1 - want.j0) / 4);
+  const int mx = wide ? std::max(edge_margin, (want.i1 - want.i0) / 4) : edge_margin;
+  const int my = wide ? std::max(edge_margin, (want.j1 - want.j0) / 4) : edge_margin;
   int x = std::max(0, want.i0 - mx), w = std::min(lw, want.i1 + mx) - x;
   const int y = std::max(0, want.j0 - my), h = std::min(lh, want.j1 + my) - y;
   Pixels pixels;
@@ -134,7 +136,19 @@ bool PictureView::hold(const Zoom& z) {
         want.i1 <= x1 - inner(x1, lw) && want.j1 <= y1 - inner(y1, lh))
       return true;
   }
-  return decode(k, want);
+  if (!decode(k, want, false)) return false;
+  if (level_.w < scaled_side(iw_, k) || level_.h < scaled_side(ih_, k))
+    Fl::add_timeout(0, widen, this);
+  return true;
+}
+
+// Once the view's frame is drawn: the part held widened around it (or, if
+// that cannot be had, the view's own again).
+void PictureView::widen(void* data) {
+  auto* v = static_cast<PictureView*>(data);
+  const int k = v->level_eighths_;
+  if (v->zoom_.fitted || k != v->eighths_of(v->zoom_)) return;
+  if (!v->decode(k, v->shown_span(v->zoom_), true)) v->decode(k, v->shown_span(v->zoom_), false);
 }
 
 void PictureView::show_zoom(const Zoom& z) {

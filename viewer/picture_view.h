@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "decode/jpeg.h"
+#include "map/map.h"
 #include "platform/files.h"
 #include "platform/problem.h"
-#include "map/map.h"
-#include "decode/jpeg.h"
 #include "viewer/zoom.h"
 
 class Fl_Image;
@@ -62,7 +62,8 @@ class PictureView : public Fl_Box {
   Span shown_span(const Zoom& z) const;
   void show_zoom(const Zoom& z);
   bool hold(const Zoom& z);
-  bool decode(int eighths, const Span& want);
+  bool decode(int eighths, const Span& want, bool wide);
+  static void widen(void* view);
   DataProblem decode_part(int eighths, int* x, int y, int* w, int h, Pixels* out) const;
   bool handle_key();
   const Map* map() const { return map_.get(); }

@@ -10,11 +10,11 @@
 #include <cstdio>
 
 #include "message/message.h"
+#include "platform/terminal.h"
 #include "platform/text.h"
 #include "platform/tunables.h"
 #include "viewer/picture.h"
 #include "viewer/picture_view.h"
-#include "platform/terminal.h"
 
 void tell_picture_problem(const std::string& path, const DataProblem& problem) {
   platform::say("cannot show picture " + path + ": " + problem.what);
@@ -55,8 +55,8 @@ void show_fitted_picture(const std::string& path, const FittedPicture& picture,
   // The box reaches 10 pixels past the window's right and bottom edges.
   // Closed, it goes with its picture and all it decoded.
   Fl_Double_Window* window = new ClosingWindow(1000, 1000);
-  PictureView* view = new PictureView(10, 10, tunables::viewer_box, tunables::viewer_box, path, picture.image,
-                                      picture.natural_w, picture.natural_h);
+  PictureView* view = new PictureView(10, 10, tunables::viewer_box, tunables::viewer_box, path,
+                                      picture.image, picture.natural_w, picture.natural_h);
   view->set_map(std::move(map));
   // The find bar, along the window's foot while it is open.
   Fl_Group* bar = new Fl_Group(0, find_bar_top, 1000, 1000 - find_bar_top);
