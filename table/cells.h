@@ -16,8 +16,10 @@ class TableCells {
   size_t rows() const { return starts_.size(); }
   size_t columns() const { return header_.empty() ? 0 : header_.size() - 1; }
 
-  // As R reads them (quotes taken off): the row's name, the name of the
-  // sample column `col` (from 0), and the cell's text.
+  // As R reads them (quotes taken off): the row-name column's name, the
+  // row's name, the name of the sample column `col` (from 0), and the
+  // cell's text.
+  std::string header_name() const { return header_.empty() ? std::string() : header_[0]; }
   std::string row_name(size_t row) const;
   std::string column_name(size_t col) const;
   std::string cell(size_t row, size_t col) const;

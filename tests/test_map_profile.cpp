@@ -8,37 +8,14 @@
 #include <cmath>
 #include <random>
 
+#include "decode/jpeg.h"
 #include "harness/judge.h"
 #include "harness/support.h"
 #include "map/report.h"
+#include "map/tree.h"
 #include "render/map_profile.h"
 
 namespace {
-
-// A table of `rows` by `columns`: values from a few levels (so that ties
-// come), some missing, and a constant row, names quoted now and then.
-std::string table(int rows, int columns, std::mt19937& random) {
-  std::uniform_int_distribution<int> level(0, 6), chance(0, 99);
-  std::string text = "gene";
-  for (int c = 1; c <= columns; ++c)
-    text += (c % 7 == 0 ? " \"s " : " s") + std::to_string(c) + (c % 7 == 0 ? "\"" : "");
-  text += "\n";
-  for (int r = 1; r <= rows; ++r) {
-    text += (r % 5 == 0 ? "\"g " : "g") + std::to_string(r) + (r % 5 == 0 ? "\"" : "");
-    const bool constant = r == 2 && rows > 2;
-    for (int c = 1; c <= columns; ++c) {
-      // Missing values here and there, never a whole row or column of them.
-      if (!constant && c > 1 && r > 1 && chance(random) < 4) {
-        text += " NA";
-        continue;
-      }
-      text +=
-          " " + std::to_string(constant ? 3 : level(random)) + "." + std::to_string(level(random));
-    }
-    text += "\n";
-  }
-  return text;
-}
 
 // The words of a report's line, as it writes them, blanks at its end aside.
 std::string line_of(const std::string& report, const std::string& what) {
@@ -47,6 +24,48 @@ std::string line_of(const std::string& report, const std::string& what) {
   std::string line = report.substr(at + 1, report.find('\n', at + 1) - at - 1);
   while (!line.empty() && line.back() == ' ') line.pop_back();
   return line;
+}
+
+// Each join where R's drawing puts it, told by the cells' panel alone: the
+// rows' tree runs from the picture's left edge (1.04 times the largest
+// height H) to the panel's (-0.04 H), its leaves on the panel's rows; the
+// columns' tree from the top edge down to the panel's, on its columns.
+void expect_joins_where_r_draws_them(const Map& ours, const Map& r) {
+  for (const Side side : {Side::rows, Side::columns}) {
+    // R's tree, which the report holds as R gave it (see the lines above).
+    const std::optional<Tree>& drawn = side == Side::rows ? ours.row_tree : ours.column_tree;
+    ASSERT_TRUE(drawn.has_value());
+    const Tree& tree = *drawn;
+    const std::vector<Join> joins = drawn_joins(ours, side);
+    ASSERT_EQ(joins.size(), tree.merge.size());
+    double top = 0;
+    for (double h : tree.height) top = std::max(top, h);
+    if (top == 0) continue;  // R's axis of a flat tree is its own
+    const bool rows = side == Side::rows;
+    const double n = static_cast<double>(tree.merge.size() + 1);
+    const double cell = rows ? (r.bottom - r.top) / n : (r.right - r.left) / n;
+    // A leaf's position p (from 1, in the order drawn), in pixels.
+    const auto leaf_pixel = [&](double p) {
+      return rows ? r.bottom - (p - 0.5) * cell : r.left + (p - 0.5) * cell;
+    };
+    std::vector<double> position(tree.merge.size() + 2, 0);
+    const std::vector<int> order = leaf_order(tree);
+    for (size_t p = 0; p < order.size(); ++p) position[static_cast<size_t>(order[p])] = p + 1.0;
+    std::vector<double> middle(tree.merge.size());
+    for (size_t k = 0; k < tree.merge.size(); ++k) {
+      const auto at = [&](int m) {
+        return m < 0 ? position[static_cast<size_t>(-m)] : middle[m - 1];
+      };
+      const double a = at(tree.merge[k][0]), b = at(tree.merge[k][1]);
+      middle[k] = (a + b) / 2;
+      const double across = (1.04 * top - tree.height[k]) / (1.08 * top) * (rows ? r.left : r.top);
+      const Join& j = joins[k];
+      SCOPED_TRACE("join " + std::to_string(k + 1) + (rows ? " of the rows" : " of the columns"));
+      EXPECT_LT(std::abs((rows ? j.x0 : j.y0) - across), 1.0);
+      EXPECT_LT(std::abs((rows ? j.y0 : j.x0) - leaf_pixel(a)), 1.0);
+      EXPECT_LT(std::abs((rows ? j.y1 : j.x1) - leaf_pixel(b)), 1.0);
+    }
+  }
 }
 
 const HeatmapChoice clustered{"green", "red", true, SaveFormat::jpeg};
@@ -65,7 +84,7 @@ TEST(MapProfile, TellsThePanelOrderAndTreesRDrawsWith) {
   int n = 0;
   for (const auto& s : shapes) {
     const std::string name = "t" + std::to_string(n++) + ".txt";
-    gui::write_text(dir.path() / name, table(s.rows, s.columns, random));
+    gui::write_text(dir.path() / name, gui::tied_table(s.rows, s.columns, random));
     for (const HeatmapChoice& choice : {clustered, simple}) {
       const std::string out = name + (choice.clustered ? ".c" : ".s");
       gui::write_text(dir.path() / (out + ".R"), r_script_text(name, choice));
@@ -102,8 +121,42 @@ TEST(MapProfile, TellsThePanelOrderAndTreesRDrawsWith) {
       EXPECT_EQ(mine.column_tree.has_value(), choice.clustered);
       for (const char* line : {"rowmerge", "rowheight", "colmerge", "colheight"})
         EXPECT_EQ(line_of(ours, line), line_of(theirs, line)) << line;
+      if (choice.clustered) expect_joins_where_r_draws_them(mine, r_map);
     }
   }
+}
+
+// Every join of a clustered heat map's trees, where the map puts it, lies
+// on the lines R drew: the middle of each join, in the display picture.
+TEST(MapProfile, EveryJoinLiesOnTheLinesOfThePicture) {
+  gui::TempDir dir;
+  std::mt19937 random(27);
+  gui::write_text(dir.path() / "data.txt", gui::tied_table(27, 9, random));
+  gui::write_text(dir.path() / "profile.R", map_profile_text("report.txt", ""));
+  gui::write_text(dir.path() / "temp.R", r_script_text("data.txt", clustered));
+  gui::sh("cd " + gui::quote(dir.path().string()) + " && R_PROFILE=profile.R Rscript temp.R 2>&1");
+  Map map;
+  ASSERT_FALSE(read_map_report(gui::read_text(dir.path() / "report.txt"), 27, 9, &map));
+  Pixels picture;
+  ASSERT_TRUE(JpegFile((dir.path() / "data.txt.jpg").string()).decode(8, &picture));
+  // Dark within a pixel of the point: the lines are some 6 pixels wide.
+  const auto dark = [&](double x, double y) {
+    int least = 255;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int px = static_cast<int>(x) + dx, py = static_cast<int>(y) + dy;
+        const unsigned char* p = &picture.data[(static_cast<size_t>(py) * picture.w + px) * 3];
+        least = std::min(least, (p[0] + p[1] + p[2]) / 3);
+      }
+    return least < 96;
+  };
+  int joins = 0;
+  for (const Side side : {Side::rows, Side::columns})
+    for (const Join& j : drawn_joins(map, side)) {
+      EXPECT_TRUE(dark((j.x0 + j.x1) / 2, (j.y0 + j.y1) / 2)) << j.x0 << ", " << j.y0;
+      ++joins;
+    }
+  EXPECT_EQ(joins, 26 + 8);
 }
 
 // What R prints and draws is the same with the profile as without it,

@@ -68,6 +68,29 @@ std::string expression_table(int rows, int columns) {
   return text;
 }
 
+std::string tied_table(int rows, int columns, std::mt19937& random) {
+  std::uniform_int_distribution<int> level(0, 6), chance(0, 99);
+  std::string text = "gene";
+  for (int c = 1; c <= columns; ++c)
+    text += (c % 7 == 0 ? " \"s " : " s") + std::to_string(c) + (c % 7 == 0 ? "\"" : "");
+  text += "\n";
+  for (int r = 1; r <= rows; ++r) {
+    text += (r % 5 == 0 ? "\"g " : "g") + std::to_string(r) + (r % 5 == 0 ? "\"" : "");
+    const bool constant = r == 2 && rows > 2;
+    for (int c = 1; c <= columns; ++c) {
+      // Missing values here and there, never a whole row or column of them.
+      if (!constant && c > 1 && r > 1 && chance(random) < 4) {
+        text += " NA";
+        continue;
+      }
+      text +=
+          " " + std::to_string(constant ? 3 : level(random)) + "." + std::to_string(level(random));
+    }
+    text += "\n";
+  }
+  return text;
+}
+
 std::string read_text(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream s;

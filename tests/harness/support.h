@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <thread>
 #include <utility>
@@ -52,6 +53,11 @@ void write_text(const fs::path& file, const std::string& text);
 // expression-like values, two groups of samples apart in half the genes;
 // the same for the same arguments.
 std::string expression_table(int rows, int columns);
+
+// A table of `rows` by `columns` as clustering meets them: values from a
+// few levels (so that ties come), some missing, and a constant row, names
+// quoted now and then.
+std::string tied_table(int rows, int columns, std::mt19937& random);
 
 // Odd pictures, as a damaged disk, an attack or another tool may leave
 // them: a PNG whose header says `w` by `h` (interlaced or not) holding
