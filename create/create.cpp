@@ -258,7 +258,10 @@ class Creation {
       return end(f);
     }
     script_ = platform::stamp_of(script_file);
-    kept_ = keep_pictures({plan_.saved, plan_.display, order_path(plan_.data_path)}, *lock_);
+    std::vector<std::string> kept = {plan_.saved, plan_.display};
+    for (const std::string& file : map_files(plan_.data_path, plan_.choice.clustered))
+      kept.push_back(file);
+    kept_ = keep_pictures(kept, *lock_);
     settled_ = false;
     profile_ = std::make_unique<MapProfile>();
     RunWatch watch;
@@ -358,14 +361,14 @@ class Creation {
     show_failure_window(message);
   }
 
-  // The pictures after the run: the new ones stay (with the table of the
-  // order drawn) and the earlier ones go, once the new one is on the
+  // The pictures after the run: the new ones stay (with the files of the
+  // map: the order drawn, the clustering) and the earlier ones go, once the new one is on the
   // screen; or the earlier ones are put back, and those that cannot be
   // are named.
   void settle(Finished& f) {
     Outcome& o = f.outcome;
     if (o.ending == Ending::drawn) {
-      if (f.map != nullptr) write_order_table(plan_.data_path, *f.map);
+      if (f.map != nullptr) write_map_files(plan_.data_path, *f.map);
       // The lock stays until the earlier pictures are gone.
       drop_kept_pictures(kept_, *lock_);
       dropped_ = kept_;

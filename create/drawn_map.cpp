@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "map/report.h"
+#include "map/tree.h"
+#include "map/treeview.h"
 #include "platform/files.h"
 #include "platform/terminal.h"
 #include "render/map_profile.h"
@@ -33,15 +35,40 @@ std::shared_ptr<const Map> drawn_map(const Plan& plan, const MapProfile& profile
   }
   map->cells = std::move(cells);
   map->clustered = plan.choice.clustered;
+  map->data_path = plan.data_path;
+  map->row_joins = drawn_joins(*map, Side::rows);
+  map->column_joins = drawn_joins(*map, Side::columns);
   return map;
 }
 
-void write_order_table(const std::string& data_path, const Map& map) {
+std::vector<std::string> map_files(const std::string& data_path, bool clustered) {
+  if (!clustered) return {order_path(data_path)};
+  return {order_path(data_path), cdt_path(data_path), gtr_path(data_path), atr_path(data_path)};
+}
+
+namespace {
+
+// One file of the map, and the line that says where it went or why not.
+bool write_new(const std::string& path, const std::string& text) {
+  if (const int err = platform::write_whole_file(path, text, false)) {
+    platform::say("cannot write " + path + ": " + std::strerror(err));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void write_map_files(const std::string& data_path, const Map& map) {
   const std::string table = order_path(data_path);
-  if (const int err = platform::write_whole_file(
-          table, drawn_order_table(*map.cells, map.rows, map.columns), false))
-    platform::say("cannot write " + table + ": " + std::strerror(err));
-  else
+  if (write_new(table, drawn_order_table(*map.cells, map.rows, map.columns)))
     platform::say("table " + table + " holds the rows and columns of " + data_path +
                   " in the order drawn");
+  if (!map.row_tree || !map.column_tree) return;
+  const bool written = write_new(cdt_path(data_path), cdt_text(map)) &
+                       write_new(gtr_path(data_path), tree_text(*map.row_tree, "GENE")) &
+                       write_new(atr_path(data_path), tree_text(*map.column_tree, "ARRY"));
+  if (written)
+    platform::say("files " + cdt_path(data_path) + ", .gtr and .atr hold the clustering of " +
+                  data_path + " for Java TreeView");
 }

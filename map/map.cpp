@@ -2,6 +2,7 @@
 // picture falls on.
 #include "map/map.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -61,16 +62,65 @@ std::string row_name(const Map& map, int place) {
   return map.cells->row_name(static_cast<size_t>(map.rows[static_cast<size_t>(place)]));
 }
 
-int find_row(const Map& map, const std::string& text) {
-  if (text.empty() || map.cells == nullptr) return -1;
-  int first = -1;
-  for (size_t place = 0; place < map.rows.size(); ++place) {
-    const std::string name = row_name(map, static_cast<int>(place));
-    if (name.size() == text.size() && begins_with(name, text)) return static_cast<int>(place);
-    if (first < 0 && begins_with(name, text)) first = static_cast<int>(place);
-  }
-  return first;
+std::string column_name(const Map& map, int place) {
+  return map.cells->column_name(static_cast<size_t>(map.columns[static_cast<size_t>(place)]));
 }
+
+std::vector<Found> find_names(const Map& map, const std::string& typed) {
+  const size_t from = typed.find_first_not_of(" \t\r\n");
+  if (from == std::string::npos || map.cells == nullptr) return {};
+  const std::string text = typed.substr(from, typed.find_last_not_of(" \t\r\n") + 1 - from);
+  std::vector<Found> whole, begun;
+  const auto look = [&](Side side, size_t n, const auto& name_at) {
+    std::vector<Found> prefixed;
+    for (size_t place = 0; place < n; ++place) {
+      const std::string name = name_at(map, static_cast<int>(place));
+      if (!begins_with(name, text)) continue;
+      const bool is = name.size() == text.size();
+      (is ? whole : prefixed).push_back({side, static_cast<int>(place), is});
+    }
+    begun.insert(begun.end(), prefixed.begin(), prefixed.end());
+  };
+  // The genes' whole names first, then those begun; then the samples'.
+  std::vector<Found> found;
+  look(Side::rows, map.rows.size(), row_name);
+  found.insert(found.end(), whole.begin(), whole.end());
+  found.insert(found.end(), begun.begin(), begun.end());
+  whole.clear(), begun.clear();
+  look(Side::columns, map.columns.size(), column_name);
+  found.insert(found.end(), whole.begin(), whole.end());
+  found.insert(found.end(), begun.begin(), begun.end());
+  return found;
+}
+
+std::string find_words(const std::string& typed, const std::vector<Found>& found, size_t at) {
+  const size_t from = typed.find_first_not_of(" \t\r\n");
+  const std::string text = from == std::string::npos
+                               ? std::string()
+                               : typed.substr(from, typed.find_last_not_of(" \t\r\n") + 1 - from);
+  if (found.empty()) return "No gene or sample has a name that begins with \"" + text + "\"";
+  if (found.size() == 1) return {};
+  const auto alike = std::count_if(found.begin(), found.end(), [&](const Found& f) {
+    return f.whole && f.side == found.front().side;
+  });
+  const std::string which = std::to_string(at + 1) + " of " + std::to_string(found.size()) +
+                            " (Return or F3 for the next)";
+  if (alike == static_cast<long>(found.size()))
+    return std::to_string(found.size()) +
+           (found.front().side == Side::rows ? " genes" : " samples") + " are named \"" + text +
+           "\": " + which;
+  return std::to_string(found.size()) + " names begin with \"" + text + "\": " + which;
+}
+
+std::string found_name(const Map& map, const Found& f) {
+  return f.side == Side::rows ? row_name(map, f.place) : column_name(map, f.place);
+}
+
+double column_width(const Map& map) {
+  return map.columns.empty() ? 0 : (map.right - map.left) / static_cast<double>(map.columns.size());
+}
+
+double column_left(const Map& map, int place) { return map.left + place * column_width(map); }
 
 double row_height(const Map& map) {
   return map.rows.empty() ? 0 : (map.bottom - map.top) / static_cast<double>(map.rows.size());
@@ -83,7 +133,12 @@ std::string cell_label(const Map& map, int place_down, int place_across) {
   const size_t r = static_cast<size_t>(map.rows[static_cast<size_t>(place_down)]);
   const size_t c = static_cast<size_t>(map.columns[static_cast<size_t>(place_across)]);
   const char* const dot = " \xc2\xb7 ";
-  std::string label = cells.row_name(r) + dot + cells.column_name(c) + dot + cells.cell(r, c);
+  // A value of many digits, as written but shortened in its middle: its
+  // whole text is in what is copied.
+  std::string value = cells.cell(r, c);
+  if (value.size() > 16)
+    value = value.substr(0, 10) + "\xe2\x80\xa6" + value.substr(value.size() - 4);
+  std::string label = cells.row_name(r) + dot + cells.column_name(c) + dot + value;
   if (!map.clustered) {
     // The colour a Simple Heatmap shows: the row scaled.
     const double scaled = cells.scaled(r, c);

@@ -31,6 +31,19 @@ struct Tree {
 // member before its second.
 std::vector<int> leaf_order(const Tree& tree);
 
+enum class Side { rows, columns };
+
+// A join of a drawn tree, the line that links a branch's two halves: for
+// the rows' tree upright at its height across, from (x, y0) to (x, y1);
+// for the columns' tree level at its height up, from (x0, y) to (x1, y);
+// in the picture's pixels.
+struct Join {
+  double x0, y0, x1, y1;
+  double height;
+  int parent;       // the join whose branch holds this one; -1 for the root
+  int first, last;  // its leaves' places, from the top or the left, first to last
+};
+
 struct Map {
   // The image panel in the picture's pixels.
   double left = 0, right = 0, top = 0, bottom = 0;
@@ -40,9 +53,12 @@ struct Map {
   // rows' on the left (heights across), the columns' on top (heights up).
   std::optional<Tree> row_tree, column_tree;
   Panel row_tree_panel, column_tree_panel;
-  // The table drawn, and whether it was clustered (else each row was
-  // scaled, as a Simple Heatmap colours it).
+  // Their joins as drawn (see drawn_joins).
+  std::vector<Join> row_joins, column_joins;
+  // The table drawn, its data file, and whether it was clustered (else each
+  // row was scaled, as a Simple Heatmap colours it).
   std::shared_ptr<const TableCells> cells;
+  std::string data_path;
   bool clustered = false;
 };
 
@@ -50,16 +66,37 @@ struct Map {
 // point (x, y); false outside the panel.
 bool cell_at(const Map& map, double x, double y, int* place_down, int* place_across);
 
-// The place from the top of the row `text` names: the first whose name is
-// it, case aside, or else the first whose name begins with it; -1 for none.
-int find_row(const Map& map, const std::string& text);
+// The rows and columns whose names `text` finds (blanks around it aside):
+// the genes whose name is it, case aside, then those whose name begins
+// with it, each in the order drawn; then the samples so.
+struct Found {
+  Side side;
+  int place;   // from the top, or from the left
+  bool whole;  // the name is the text itself
+};
+std::vector<Found> find_names(const Map& map, const std::string& text);
+
+// What a find says of what it found, the one at `at` shown now: nothing
+// for one name found; "3 names begin with "tp5": 1 of 3 (Return or F3 for
+// the next)", or "2 genes are named "TP53": ..." for names alike; "No gene
+// or sample has a name that begins with ..." for none.
+std::string find_words(const std::string& text, const std::vector<Found>& found, size_t at);
+
+// The name of what was found.
+std::string found_name(const Map& map, const Found& f);
 
 // A row's top and height in the picture's natural pixels, by its place.
 double row_top(const Map& map, int place);
 double row_height(const Map& map);
 
-// The name of the row at a place from the top.
+// The name of the row at a place from the top, and of the column at a
+// place from the left.
 std::string row_name(const Map& map, int place);
+std::string column_name(const Map& map, int place);
+
+// A column's left and width in the picture's natural pixels, by its place.
+double column_left(const Map& map, int place);
+double column_width(const Map& map);
 
 // The text that names the cell at these places: gene, sample and value as
 // the file writes them, and for a Simple Heatmap the scaled value its

@@ -7,19 +7,6 @@
 
 #include "map/map.h"
 
-enum class Side { rows, columns };
-
-// A join of a drawn tree, the line that links a branch's two halves: for
-// the rows' tree upright at its height across, from (x, y0) to (x, y1);
-// for the columns' tree level at its height up, from (x0, y) to (x1, y);
-// in the picture's pixels.
-struct Join {
-  double x0, y0, x1, y1;
-  double height;
-  int parent;       // the join whose branch holds this one; -1 for the root
-  int first, last;  // its leaves' places, from the top or the left, first to last
-};
-
 // The joins of the map's tree of `side`, in R's order of merging; none for
 // a map without that tree. A join lies at its height and at the middle of
 // its two halves, as R draws it.

@@ -569,10 +569,13 @@ TEST_F(BadInput, RsStandardErrorReachesTheTerminalByteForByte) {
     SCOPED_TRACE(c.name);
     gui::TempDir dir;
     const gui::fs::path data = dir.path() / "data.txt";
-    const std::string after = *c.after != '\0' ? c.after
-                                               : "table " + data.string() +
-                                                     ".order.txt holds the rows and columns of " +
-                                                     data.string() + " in the order drawn\n";
+    const std::string after =
+        *c.after != '\0'
+            ? c.after
+            : "table " + data.string() + ".order.txt holds the rows and columns of " +
+                  data.string() + " in the order drawn\nfiles " + data.string() +
+                  ".cdt, .gtr and .atr hold the clustering of " + data.string() +
+                  " for Java TreeView\n";
     gui::write_text(data, c.text);
     const gui::Window result = create(dir.path(), "data.txt");
     EXPECT_EQ(gui::is_message(result), *c.after != '\0');

@@ -170,42 +170,20 @@ TEST_F(Create, AStandardErrorNobodyReadsDoesNotEndTheProgram) {
   kill(pid, SIGTERM);
 }
 
-// A table that OCR reads well: genes and organs by name, two decimals.
-std::string named_table() {
-  // Letters alone: OCR takes a 1 for an I.
-  const char* genes[] = {"PTEN", "MYC", "EGFR", "KRAS", "BRAF", "NRAS", "HRAS",
-                         "ALK",  "MET", "KIT",  "RET",  "VHL",  "APC",  "ATM",
-                         "FOS",  "JUN", "ABL",  "SRC",  "FLT",  "IDH"};
-  const char* organs[] = {"Liver", "Kidney", "Heart", "Brain", "Lung", "Spleen"};
-  std::string t = "gene";
-  for (const char* o : organs) t += std::string("\t") + o;
-  t += "\n";
-  for (int r = 0; r < 20; ++r) {
-    t += genes[r];
-    for (int c = 0; c < 6; ++c) {
-      char v[16];
-      std::snprintf(v, sizeof v, "\t%.2f",
-                    5 + ((r * 7 + c * 3) % 11) + (r % 2 ? 3.0 : 0) + c * 0.13);
-      t += v;
-    }
-    t += "\n";
-  }
-  return t;
-}
-
 // The cells of a heat map made by Create, in the real program: the
 // pointer resting on a cell names it (gene, sample and value as the file
 // writes them, and for a Simple Heatmap the scaled value), at the fitted
 // view and at natural size; the table of the drawn order beside the
 // pictures is R's order with the file's values; and Ctrl+F finds a gene.
 TEST_F(Create, ThePointerNamesTheCellAndFindFindsTheGene) {
-  const std::string text = named_table();
+  const std::string text = gui::named_table();
   gui::write_text(dir.path() / "organs.txt", text);
   // R's own order and panel, judged apart from the program.
-  gui::write_text(dir.path() / "judge.R",
-                  "sink('c.out')\n" + gui::r_judge("organs.txt", {"green", "red", true, SaveFormat::tiff}) +
-                      "sink('s.out')\n" + gui::r_judge("organs.txt", {"green", "red", false, SaveFormat::tiff}) +
-                      "sink()\n");
+  gui::write_text(
+      dir.path() / "judge.R",
+      "sink('c.out')\n" + gui::r_judge("organs.txt", {"green", "red", true, SaveFormat::tiff}) +
+          "sink('s.out')\n" +
+          gui::r_judge("organs.txt", {"green", "red", false, SaveFormat::tiff}) + "sink()\n");
   ASSERT_EQ(
       gui::sh("cd " + gui::quote(dir.path().string()) + " && Rscript judge.R 2>&1 >/dev/null"), "");
   const TableCells cells(std::make_shared<const std::string>(text));
@@ -227,6 +205,16 @@ TEST_F(Create, ThePointerNamesTheCellAndFindFindsTheGene) {
         seconds(30)))
         << program->err();
     EXPECT_EQ(gui::read_text(order), drawn_order_table(cells, r.rows, r.columns));
+    // A clustered heat map's clustering for Java TreeView, a join a line.
+    const auto lines = [&](const char* extension) {
+      const std::string text = gui::read_text(dir.path() / ("organs.txt" + std::string(extension)));
+      return std::count(text.begin(), text.end(), '\n');
+    };
+    if (clustered) {
+      EXPECT_EQ(lines(".cdt"), 3 + 20);
+      EXPECT_EQ(lines(".gtr"), 19);
+      EXPECT_EQ(lines(".atr"), 5);
+    }
 
     // A cell's centre, in window points of the view shown now.
     const double cw = (r.right - r.left) / 6, rh = (r.bottom - r.top) / 20;
@@ -276,17 +264,23 @@ TEST_F(Create, ThePointerNamesTheCellAndFindFindsTheGene) {
       reads(ax + static_cast<int>(r.left + (across + 0.5) * cw - px),
             ay + static_cast<int>(r.top + (down + 0.5) * rh - py), down, across);
     }
-    // Find: the gene's row at the middle of the view, above the find bar.
+    // Find: the gene's row, tall enough at the fitted view, outlined there
+    // and named beside it.
     gui::key_at(viewer, 500, 300, "0 ctrl+f");
     gui::type(viewer, "egfr");
     gui::key(viewer, "Return");
     const int egfr_place =
         static_cast<int>(std::find(r.rows.begin(), r.rows.end(), 2) - r.rows.begin());
-    gui::sh("xdotool mousemove --window " + viewer.id + " 500 476 mousemove --window " + viewer.id +
-            " 505 480 sleep 0.6");
+    int fx, fy;
+    fitted_point(egfr_place, 2, &fx, &fy);
+    gui::sh("xdotool mousemove --window " + viewer.id + " " + std::to_string(fx + 3) + " " +
+            std::to_string(fy) + " mousemove --window " + viewer.id + " " + std::to_string(fx) +
+            " " + std::to_string(fy) + " sleep 0.6");
     const std::string said = gui::ocr_box(viewer, 255, 255, 225);
     EXPECT_NE(said.find("EGFR"), std::string::npos)
         << said << " (EGFR is row " << egfr_place << ")";
+    EXPECT_NE(gui::ocr_box(viewer, 225, 235, 255).find("EGFR"), std::string::npos)
+        << "not named beside the row";
     gui::key(viewer, "Escape Escape");  // the find bar, then the viewer
     EXPECT_TRUE(gui::eventually(
         [&] { return gui::wait_windows_of_size(1000, 1000, 1, seconds(0)).empty(); }, seconds(5)));
@@ -298,7 +292,7 @@ TEST_F(Create, ThePointerNamesTheCellAndFindFindsTheGene) {
 // a cell before the viewer shows is named as soon as it shows, and again
 // after a wheel notch with the pointer still.
 TEST_F(Create, OneRunOfRAndAPointerAtRestIsNamedAtOnce) {
-  const std::string text = named_table();
+  const std::string text = gui::named_table();
   gui::write_text(dir.path() / "organs.txt", text);
   gui::write_text(dir.path() / "judge.R",
                   "sink('c.out')\n" +
@@ -356,12 +350,11 @@ TEST_F(Create, OneRunOfRAndAPointerAtRestIsNamedAtOnce) {
 // program's), the picture shows all the same, and the pointer names
 // nothing rather than a wrong cell.
 TEST_F(Create, APictureWithoutItsMapNamesNoCell) {
-  gui::write_text(dir.path() / "organs.txt", named_table());
+  gui::write_text(dir.path() / "organs.txt", gui::named_table());
   const std::string real = gui::sh("command -v Rscript | tr -d '\\n'");
   gui::fs::create_directories(dir.path() / "bin");
-  gui::write_text(
-      dir.path() / "bin/Rscript",
-      "#!/bin/sh\nexec env -u R_PROFILE " + real + " \"$@\"\n");
+  gui::write_text(dir.path() / "bin/Rscript",
+                  "#!/bin/sh\nexec env -u R_PROFILE " + real + " \"$@\"\n");
   gui::fs::permissions(dir.path() / "bin/Rscript", gui::fs::perms(0755));
   launch.env["PATH"] = (dir.path() / "bin").string() + ":" + std::getenv("PATH");
   start();

@@ -45,18 +45,43 @@ TEST(CellAt, FindsThePlacesInsideThePanelAndNothingOutside) {
   EXPECT_DOUBLE_EQ(row_height(m), 100);
 }
 
-TEST(FindRow, TakesTheNameItselfFirstThenTheFirstThatBeginsWithIt) {
-  const Map m = three_by_two();
-  EXPECT_EQ(find_row(m, "tp53"), 1);  // TP53 itself, though tp53bp1 begins so too
-  EXPECT_EQ(find_row(m, "TP53B"), 2);
-  EXPECT_EQ(find_row(m, "my"), 0);
-  EXPECT_EQ(find_row(m, "BRCA"), -1);
-  EXPECT_EQ(find_row(m, ""), -1);
+// What a find finds, in its order, and what it says of it.
+TEST(FindNames, TakesWholeNamesFirstThenThoseBegunThenTheSamples) {
+  Map m = three_by_two();  // from the top: MYC, TP53, tp53bp1, tp53; samples tp53_ko, a
+  m.cells = std::make_shared<const TableCells>(std::make_shared<const std::string>(
+      "gene a tp53_ko\nTP53 1 2\ntp53bp1 5 5\nMYC 0.5 NA\ntp53 1 1\n"));
+  m.rows = {2, 0, 1, 3};
+  const auto places = [&](const std::string& text) {
+    std::string said;
+    for (const Found& f : find_names(m, text))
+      said += (f.side == Side::rows ? "r" : "c") + std::to_string(f.place) + " ";
+    return said;
+  };
+  EXPECT_EQ(places("tp53"), "r1 r3 r2 c0 ");  // both named so, then begun, then a sample
+  EXPECT_EQ(places("  TP53B\n"), "r2 ");      // blanks pasted around it
+  EXPECT_EQ(places("my"), "r0 ");
+  EXPECT_EQ(places("a"), "c1 ");
+  EXPECT_EQ(places("BRCA"), "");
+  EXPECT_EQ(places(" "), "");
+  EXPECT_EQ(find_words("tp53", find_names(m, "tp53"), 1),
+            "4 names begin with \"tp53\": 2 of 4 (Return or F3 for the next)");
+  std::vector<Found> alike = find_names(m, "TP53 ");
+  alike.resize(2);  // the two genes named so
+  EXPECT_EQ(find_words("TP53 ", alike, 0),
+            "2 genes are named \"TP53\": 1 of 2 (Return or F3 for the next)");
+  EXPECT_EQ(find_words("my", find_names(m, "my"), 0), "");
+  EXPECT_EQ(find_words("BRCA", {}, 0), "No gene or sample has a name that begins with \"BRCA\"");
 }
 
 TEST(CellLabel, NamesTheCellAsTheFileWritesItAndTheColourSimpleShows) {
   EXPECT_EQ(cell_label(three_by_two(), 1, 0), "TP53 \xc2\xb7 b \xc2\xb7 2");
   EXPECT_EQ(cell_label(three_by_two(false), 1, 0), "TP53 \xc2\xb7 b \xc2\xb7 2 (scaled 0.71)");
+  Map m = three_by_two();
+  m.cells = std::make_shared<const TableCells>(std::make_shared<const std::string>(
+      "gene a b\nTP53 1 3.14159265358979323846\ntp53bp1 5 5\nMYC 0.5 NA\n"));
+  EXPECT_EQ(cell_label(m, 1, 0),
+            "TP53 \xc2\xb7 b \xc2\xb7 3.14159265\xe2\x80\xa6"
+            "3846");
 }
 
 TEST(LeafOrder, TakesEachJoinsFirstMemberFirst) {

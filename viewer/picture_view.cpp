@@ -4,9 +4,7 @@
 #include "viewer/picture_view.h"
 
 #include <FL/Fl.H>
-#include <FL/Fl_Group.H>
 #include <FL/Fl_Image.H>
-#include <FL/Fl_Input.H>
 #include <FL/Fl_Shared_Image.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
@@ -42,7 +40,6 @@ PictureView::PictureView(int x, int y, int w, int h, const std::string& path, Fl
 }
 
 PictureView::~PictureView() {
-  Fl::remove_timeout(show_tip, this);
   Fl::remove_timeout(widen, this);
   // The fitted picture is the cache's (released), or this view's own.
   if (auto* shared = dynamic_cast<Fl_Shared_Image*>(image()))
@@ -55,10 +52,35 @@ PictureView::~PictureView() {
 ViewArea PictureView::area() const {
   const Fl_Window* win = window();
   const int vis_w = win ? std::min(w(), win->w() - x()) : w();
-  // The open find bar covers the window's foot.
-  const int bottom = finding() ? find_bar_->y() : win ? win->h() : y() + h();
-  const int vis_h = std::min(h(), bottom - y());
+  // The bars cover the window's foot.
+  const int bottom = foot_ > 0 ? foot_ : win ? win->h() : y() + h();
+  const int vis_h = std::max(0, std::min(h(), bottom - y()));
   return {iw_, ih_, image()->w(), image()->h(), w(), h(), vis_w, vis_h};
+}
+
+void PictureView::set_foot(int y) {
+  if (y == foot_) return;
+  foot_ = y;
+  show_zoom(zoom_.fitted ? zoom_ : clamp(area(), zoom_));  // the view within its new bounds
+  if (window() != nullptr) window()->redraw();
+}
+
+void PictureView::picture_point(int wx, int wy, double* px, double* py) const {
+  point_under(area(), zoom_, wx - x(), wy - y(), px, py);
+}
+
+void PictureView::window_point(double px, double py, double* wx, double* wy) const {
+  box_point(area(), zoom_, px, py, wx, wy);
+  *wx += x(), *wy += y();
+}
+
+double PictureView::picture_per_screen() const {
+  return zoom_.fitted ? static_cast<double>(iw_) / image()->w() : 1 / zoom_.scale;
+}
+
+bool PictureView::shows(int wx, int wy) const {
+  const ViewArea a = area();
+  return wx >= x() && wy >= y() && wx < x() + a.vis_w && wy < y() + a.vis_h;
 }
 
 PictureView::Span PictureView::shown_span(const Zoom& z) const {
@@ -152,8 +174,7 @@ void PictureView::widen(void* data) {
 }
 
 void PictureView::show_zoom(const Zoom& z) {
-  marked_ = -1;  // the outline of a row found goes as the view moves
-  moved_under_pointer();
+  view_moved();
   if (z.fitted) {
     level_ = Pixels();
     level_eighths_ = 0;
@@ -182,113 +203,17 @@ void PictureView::pan_by(int dx, int dy) {
   if (moved.x == zoom_.x && moved.y == zoom_.y) return;
   if (!hold(moved)) return;
   zoom_ = moved;
-  marked_ = -1;
-  moved_under_pointer();
+  view_moved();
   redraw();
-}
-
-// The box goes as the view moves, and comes back once the pointer has
-// rested on the cell now under it.
-void PictureView::moved_under_pointer() {
-  hide_tip();
-  if (pointer_inside_) Fl::add_timeout(tunables::box_after_seconds, show_tip, this);
-}
-
-bool PictureView::cell_under(int wx, int wy, int* down, int* across) const {
-  const Map* m = map();
-  if (m == nullptr || !Fl::event_inside(x(), y(), area().vis_w, area().vis_h)) return false;
-  double px, py;
-  point_under(area(), zoom_, wx - x(), wy - y(), &px, &py);
-  return cell_at(*m, px, py, down, across);
-}
-
-// The box follows the pointer once shown; else it comes once the pointer
-// has rested on a cell for a moment.
-void PictureView::pointer_at(int wx, int wy) {
-  pointer_x_ = wx;
-  pointer_y_ = wy;
-  pointer_inside_ = true;
-  int down, across;
-  if (!cell_under(wx, wy, &down, &across)) return hide_tip();
-  if (tip_shown_) return show_tip(this);
-  Fl::remove_timeout(show_tip, this);
-  Fl::add_timeout(tunables::box_after_seconds, show_tip, this);
-}
-
-void PictureView::show_tip(void* data) {
-  auto* v = static_cast<PictureView*>(data);
-  int down, across;
-  if (!v->cell_under(v->pointer_x_, v->pointer_y_, &down, &across)) return v->hide_tip();
-  const Map& m = *v->map();
-  v->tip_ = cell_label(m, down, across);
-  v->tip_shown_ = true;
-  v->redraw();
-}
-
-void PictureView::hide_tip() {
-  Fl::remove_timeout(show_tip, this);
-  if (!tip_shown_) return;
-  tip_shown_ = false;
-  redraw();
-}
-
-void PictureView::set_find(Fl_Group* bar, Fl_Input* field, Fl_Box* says) {
-  find_bar_ = bar;
-  find_field_ = field;
-  find_says_ = says;
-}
-
-bool PictureView::finding() const { return find_bar_ != nullptr && find_bar_->visible(); }
-
-void PictureView::open_find() {
-  if (find_bar_ == nullptr || map() == nullptr) return;
-  find_bar_->show();
-  find_field_->take_focus();
-  window()->redraw();
-}
-
-void PictureView::close_find() {
-  if (!finding()) return;
-  find_bar_->hide();
-  take_focus();
-  window()->redraw();
-}
-
-bool PictureView::find_gene(const std::string& text) {
-  const Map* m = map();
-  const int place = m != nullptr ? find_row(*m, text) : -1;
-  if (place < 0) {
-    find_says_->copy_label(("No row's name begins with \"" + text + "\"").c_str());
-    window()->redraw();
-    return false;
-  }
-  find_says_->copy_label("");
-  // The smallest step that shows the row 12 pixels high; past the last,
-  // as many screen pixels a picture pixel as it takes.
-  const ViewArea a = area();
-  const double needed = 12 / row_height(*m);
-  double scale = std::ceil(needed);
-  for (double step : zoom_steps(a))
-    if (step >= needed) {
-      scale = step;
-      break;
-    }
-  if (!zoom_.fitted) scale = std::max(scale, zoom_.scale);
-  const double middle = row_top(*m, place) + row_height(*m) / 2;
-  show_zoom(centred_on(a, scale, (m->left + m->right) / 2, middle));
-  marked_ = place;
-  redraw();
-  return true;
 }
 
 void PictureView::draw() {
   if (zoom_.fitted) {
-    // Never under the find bar, which the window draws.
+    // Never under the bars, which the window draws.
     const ViewArea a = area();
     fl_push_clip(x(), y(), a.vis_w, a.vis_h);
     Fl_Box::draw();
-    draw_mark();
-    draw_tip();
+    draw_over();
     fl_pop_clip();
     return;
   }
@@ -321,50 +246,11 @@ void PictureView::draw() {
       fl_draw_image(big.data(), px + i0 * m, py + j0 * m, w, h, d);
     }
   }
-  draw_mark();
-  draw_tip();
+  draw_over();
   fl_pop_clip();
 }
 
-// The row a find came to, outlined across the heat map.
-void PictureView::draw_mark() {
-  const Map* m = map();
-  if (m == nullptr || marked_ < 0) return;
-  const ViewArea a = area();
-  double x0, y0, x1, y1;
-  box_point(a, zoom_, m->left, row_top(*m, marked_), &x0, &y0);
-  box_point(a, zoom_, m->right, row_top(*m, marked_) + row_height(*m), &x1, &y1);
-  const int l = x() + static_cast<int>(std::floor(x0)) - 2,
-            t = y() + static_cast<int>(std::floor(y0)) - 2;
-  const int r = x() + static_cast<int>(std::ceil(x1)) + 2,
-            b = y() + static_cast<int>(std::ceil(y1)) + 2;
-  fl_color(FL_BLACK);
-  fl_rect(l, t, r - l, b - t);
-  fl_color(FL_WHITE);
-  fl_rect(l + 1, t + 1, r - l - 2, b - t - 2);
-}
-
-// The box naming the cell under the pointer, beside it and within the view.
-void PictureView::draw_tip() {
-  if (!tip_shown_ || tip_.empty()) return;
-  fl_font(FL_HELVETICA, 14);
-  const int w = static_cast<int>(fl_width(tip_.c_str())) + 12, h = fl_height() + 8;
-  const ViewArea a = area();
-  int tx = pointer_x_ + 16, ty = pointer_y_ + 16;
-  if (tx + w > x() + a.vis_w) tx = pointer_x_ - 8 - w;
-  if (ty + h > y() + a.vis_h) ty = pointer_y_ - 8 - h;
-  fl_color(fl_rgb_color(255, 255, 225));
-  fl_rectf(tx, ty, w, h);
-  fl_color(FL_BLACK);
-  fl_rect(tx, ty, w, h);
-  fl_draw(tip_.c_str(), tx + 6, ty + 4 + fl_height() - fl_descent());
-}
-
 bool PictureView::handle_key() {
-  if ((Fl::event_state() & FL_CTRL) && (Fl::event_key() == 'f' || Fl::event_key() == 'F')) {
-    open_find();
-    return true;
-  }
   const Fl_Window* win = window();
   const int cx = win->w() / 2, cy = win->h() / 2;
   // The pointer's place, or the window's centre when it is elsewhere.
@@ -408,12 +294,7 @@ int PictureView::handle(int event) {
   switch (event) {
     case FL_ENTER:
     case FL_MOVE:
-      pointer_at(Fl::event_x(), Fl::event_y());
-      return 1;
     case FL_LEAVE:
-      pointer_inside_ = false;
-      hide_tip();
-      return 1;
     case FL_FOCUS:
     case FL_UNFOCUS:
       return 1;
@@ -424,7 +305,6 @@ int PictureView::handle(int event) {
       drag_y_ = Fl::event_y();
       return 1;
     case FL_DRAG:
-      pointer_x_ = Fl::event_x(), pointer_y_ = Fl::event_y();
       pan_by(Fl::event_x() - drag_x_, Fl::event_y() - drag_y_);
       drag_x_ = Fl::event_x();
       drag_y_ = Fl::event_y();
@@ -432,7 +312,6 @@ int PictureView::handle(int event) {
     case FL_RELEASE:
       return 1;
     case FL_MOUSEWHEEL:
-      pointer_x_ = Fl::event_x(), pointer_y_ = Fl::event_y();
       zoom_by(-Fl::event_dy(), Fl::event_x(), Fl::event_y());
       return 1;
     case FL_KEYBOARD:

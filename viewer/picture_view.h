@@ -1,6 +1,7 @@
 // The viewer's picture box: shows the fitted picture as it first appears,
 // and zooms in on the picture's own pixels with the wheel and keys, panned
-// by dragging or with the arrow keys.
+// by dragging or with the arrow keys. What a heat map's map adds is
+// MapView's.
 #pragma once
 
 #include <FL/Fl_Box.H>
@@ -9,7 +10,6 @@
 #include <string>
 
 #include "decode/jpeg.h"
-#include "map/map.h"
 #include "platform/files.h"
 #include "platform/problem.h"
 #include "viewer/zoom.h"
@@ -34,22 +34,30 @@ class PictureView : public Fl_Box {
   void pan_by(int dx, int dy);
   const Zoom& zoom() const { return zoom_; }
 
-  // A heat map's cells: the pointer resting on one names it in a box
-  // beside it.
-  void set_map(std::shared_ptr<const Map> map) { map_ = std::move(map); }
-  // The find bar the window holds along its foot, its field, and the word
-  // beside it; the picture is not drawn under the bar while it is open.
-  void set_find(Fl_Group* bar, Fl_Input* field, Fl_Box* says);
-  bool finding() const;
-  void open_find();
-  void close_find();
-  // Centres the view on the row `text` names (see find_row), zoomed so that
-  // it is at least 12 screen pixels high, and outlines it until the view
-  // moves; false, said beside the field, when no row has such a name.
-  bool find_gene(const std::string& text);
+  // The window's foot from `y` down is its bars': the picture is not drawn
+  // there (0: the window's whole height is the picture's).
+  void set_foot(int y);
+
+  // A picture point, in natural pixels, at a window point, and the window
+  // point over a picture point; the picture pixels a screen pixel covers.
+  void picture_point(int wx, int wy, double* px, double* py) const;
+  void window_point(double px, double py, double* wx, double* wy) const;
+  double picture_per_screen() const;
+  // Whether the window point lies on the part of the box shown.
+  bool shows(int wx, int wy) const;
 
  protected:
   void draw() override;
+  // What a subclass draws over the picture, within the part shown; and
+  // what it does when the view has moved (zoomed or panned).
+  virtual void draw_over() {}
+  virtual void view_moved() {}
+  ViewArea area() const;
+  // The view `z` shown, its pixels decoded; the view stays when they
+  // cannot be had.
+  void show_zoom(const Zoom& z);
+  // The keys that zoom and pan; true when the key was one.
+  bool handle_key();
 
  private:
   // The part of the picture at k/8 of its natural size that a zoomed view
@@ -57,24 +65,12 @@ class PictureView : public Fl_Box {
   struct Span {
     int i0, j0, i1, j1;
   };
-  ViewArea area() const;
   int eighths_of(const Zoom& z) const { return z.scale >= 1 ? 8 : static_cast<int>(z.scale * 8); }
   Span shown_span(const Zoom& z) const;
-  void show_zoom(const Zoom& z);
   bool hold(const Zoom& z);
   bool decode(int eighths, const Span& want, bool wide);
   static void widen(void* view);
   DataProblem decode_part(int eighths, int* x, int y, int* w, int h, Pixels* out) const;
-  bool handle_key();
-  const Map* map() const { return map_.get(); }
-  // The cell under window point (wx, wy), by its places; false for none.
-  bool cell_under(int wx, int wy, int* down, int* across) const;
-  void pointer_at(int wx, int wy);
-  void moved_under_pointer();
-  void hide_tip();
-  static void show_tip(void* view);
-  void draw_tip();
-  void draw_mark();
 
   std::string path_;
   platform::FileStamp stamp_;  // the file as it was when shown
@@ -88,15 +84,5 @@ class PictureView : public Fl_Box {
   int held_x_ = 0, held_y_ = 0;
   Pixels level_;
   int drag_x_ = 0, drag_y_ = 0;
-  // The cells, the box that names one (shown once the pointer rests), the
-  // row a find outlines, and the find field.
-  std::shared_ptr<const Map> map_;
-  int pointer_x_ = 0, pointer_y_ = 0;
-  bool pointer_inside_ = false;
-  bool tip_shown_ = false;
-  std::string tip_;
-  int marked_ = -1;
-  Fl_Group* find_bar_ = nullptr;
-  Fl_Input* find_field_ = nullptr;
-  Fl_Box* find_says_ = nullptr;
+  int foot_ = 0;
 };

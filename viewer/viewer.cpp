@@ -13,8 +13,8 @@
 #include "platform/terminal.h"
 #include "platform/text.h"
 #include "platform/tunables.h"
+#include "viewer/map_view.h"
 #include "viewer/picture.h"
-#include "viewer/picture_view.h"
 
 void tell_picture_problem(const std::string& path, const DataProblem& problem) {
   platform::say("cannot show picture " + path + ": " + problem.what);
@@ -36,16 +36,20 @@ void show_image_window(const std::string& path) {
 
 namespace {
 
-// Escape closes the find field first, then, as any window's, the viewer.
+// Escape closes the find field first, then clears what is picked, then,
+// as any window's, closes the viewer.
 void viewer_callback(Fl_Widget* w, void* view) {
-  auto* v = static_cast<PictureView*>(view);
-  if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape && v->finding())
-    return v->close_find();
+  auto* v = static_cast<MapView*>(view);
+  if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) {
+    if (v->finding()) return v->close_find();
+    if (v->picking()) return v->clear_pick();
+  }
   w->hide();
 }
 
+// Return finds the text, or the next name it finds.
 void find_callback(Fl_Widget* w, void* view) {
-  static_cast<PictureView*>(view)->find_gene(static_cast<Fl_Input*>(w)->value());
+  static_cast<MapView*>(view)->find(static_cast<Fl_Input*>(w)->value());
 }
 
 }  // namespace
@@ -55,22 +59,29 @@ void show_fitted_picture(const std::string& path, const FittedPicture& picture,
   // The box reaches 10 pixels past the window's right and bottom edges.
   // Closed, it goes with its picture and all it decoded.
   Fl_Double_Window* window = new ClosingWindow(1000, 1000);
-  PictureView* view = new PictureView(10, 10, tunables::viewer_box, tunables::viewer_box, path,
-                                      picture.image, picture.natural_w, picture.natural_h);
-  view->set_map(std::move(map));
-  // The find bar, along the window's foot while it is open.
-  Fl_Group* bar = new Fl_Group(0, find_bar_top, 1000, 1000 - find_bar_top);
-  bar->box(FL_FLAT_BOX);
-  (new PlainText(15, find_bar_top + 13, 80, 24, "Find gene"))
-      ->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+  MapView* view = new MapView(10, 10, tunables::viewer_box, tunables::viewer_box, path,
+                              picture.image, picture.natural_w, picture.natural_h, std::move(map));
+  // The line that says what is picked, and the find bar, along the
+  // window's foot while they have something to say.
+  Fl_Group* pick_bar = new Fl_Group(0, 966, 1000, 34);
+  pick_bar->box(FL_FLAT_BOX);
+  PlainText* picked = new PlainText(15, 971, 970, 24, "");
+  picked->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+  pick_bar->resizable(picked);
+  pick_bar->end();
+  pick_bar->hide();
+  Fl_Group* find_bar = new Fl_Group(0, find_bar_top, 1000, 1000 - find_bar_top);
+  find_bar->box(FL_FLAT_BOX);
+  (new PlainText(15, find_bar_top + 13, 80, 24, "Find"))->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
   Fl_Input* field = new Fl_Input(100, find_bar_top + 11, 240, 28);
   field->when(FL_WHEN_ENTER_KEY_ALWAYS);
   field->callback(find_callback, view);
   PlainText* says = new PlainText(355, find_bar_top + 13, 630, 24, "");
   says->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
-  bar->end();
-  bar->hide();
-  view->set_find(bar, field, says);
+  find_bar->resizable(says);
+  find_bar->end();
+  find_bar->hide();
+  view->set_bars(find_bar, field, says, pick_bar, picked);
   view->redraw();
   window->end();
   window->callback(viewer_callback, view);

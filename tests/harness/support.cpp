@@ -91,6 +91,28 @@ std::string tied_table(int rows, int columns, std::mt19937& random) {
   return text;
 }
 
+std::string named_table() {
+  // Letters alone: OCR takes a 1 for an I.
+  const char* genes[] = {"PTEN", "MYC", "EGFR", "KRAS", "BRAF", "NRAS", "HRAS",
+                         "ALK",  "MET", "KIT",  "RET",  "VHL",  "APC",  "ATM",
+                         "FOS",  "JUN", "ABL",  "SRC",  "FLT",  "IDH"};
+  const char* organs[] = {"Liver", "Kidney", "Heart", "Brain", "Lung", "Spleen"};
+  std::string t = "gene";
+  for (const char* o : organs) t += std::string("\t") + o;
+  t += "\n";
+  for (int r = 0; r < 20; ++r) {
+    t += genes[r];
+    for (int c = 0; c < 6; ++c) {
+      char v[16];
+      std::snprintf(v, sizeof v, "\t%.2f",
+                    5 + ((r * 7 + c * 3) % 11) + (r % 2 ? 3.0 : 0) + c * 0.13);
+      t += v;
+    }
+    t += "\n";
+  }
+  return t;
+}
+
 std::string read_text(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream s;

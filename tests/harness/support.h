@@ -59,6 +59,10 @@ std::string expression_table(int rows, int columns);
 // quoted now and then.
 std::string tied_table(int rows, int columns, std::mt19937& random);
 
+// A table that OCR reads well: 20 genes and 6 organs by name, values with
+// two decimals, tab-separated.
+std::string named_table();
+
 // Odd pictures, as a damaged disk, an attack or another tool may leave
 // them: a PNG whose header says `w` by `h` (interlaced or not) holding
 // `rows` rows of data; a JPEG's bytes with the size in its header changed;

@@ -1,0 +1,436 @@
+// The viewer's picture box with what a heat map's map adds: the box under
+// a resting pointer, find, the branch or block picked, its copy and save.
+#include "viewer/map_view.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Native_File_Chooser.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "map/tree.h"
+#include "platform/files.h"
+#include "platform/terminal.h"
+#include "platform/tunables.h"
+#include "viewer/zoom.h"
+
+namespace {
+
+// A click that moves less than this is a click; more, a drag that pans.
+const int click_slack = 3;
+// How near a join a click must come, in screen pixels.
+const double join_reach = 5;
+// The bars' heights.
+const int find_bar_height = 50, pick_bar_height = 34;
+// What is found is zoomed to at least this many screen pixels across.
+const double found_pixels = 12;
+
+const Fl_Color pick_colour = fl_rgb_color(0, 90, 200);
+// The label beside what a find found.
+const Fl_Color found_label = fl_rgb_color(225, 235, 255);
+
+}  // namespace
+
+MapView::MapView(int x, int y, int w, int h, const std::string& path, Fl_Image* fitted, int iw,
+                 int ih, std::shared_ptr<const Map> map)
+    : PictureView(x, y, w, h, path, fitted, iw, ih), map_(std::move(map)) {}
+
+MapView::~MapView() { Fl::remove_timeout(show_tip, this); }
+
+void MapView::set_bars(Fl_Group* find_bar, Fl_Input* field, Fl_Box* find_says, Fl_Group* pick_bar,
+                       Fl_Box* pick_says) {
+  find_bar_ = find_bar;
+  find_field_ = field;
+  find_says_ = find_says;
+  pick_bar_ = pick_bar;
+  pick_says_ = pick_says;
+}
+
+// The bars stack along the window's foot, the find bar lowest.
+void MapView::lay_out_bars() {
+  Fl_Window* win = window();
+  if (win == nullptr) return;
+  int bottom = win->h();
+  for (const auto& [bar, height] :
+       {std::pair{find_bar_, find_bar_height}, std::pair{pick_bar_, pick_bar_height}})
+    if (bar != nullptr && bar->visible()) {
+      bar->resize(0, bottom - height, win->w(), height);
+      bottom -= height;
+    }
+  set_foot(bottom == win->h() ? 0 : bottom);
+  win->redraw();
+}
+
+bool MapView::finding() const { return find_bar_ != nullptr && find_bar_->visible(); }
+
+void MapView::open_find() {
+  if (find_bar_ == nullptr || map_ == nullptr) return;
+  find_bar_->show();
+  lay_out_bars();
+  find_field_->take_focus();
+}
+
+void MapView::close_find() {
+  if (!finding()) return;
+  find_bar_->hide();
+  found_.clear();
+  found_text_.clear();
+  lay_out_bars();
+  take_focus();
+}
+
+bool MapView::find(const std::string& text) {
+  if (map_ == nullptr) return false;
+  if (text != found_text_ || found_.empty()) {
+    found_ = find_names(*map_, text);
+    found_at_ = 0;
+    found_text_ = text;
+  } else {
+    found_at_ = (found_at_ + 1) % found_.size();
+  }
+  find_says_->copy_label(find_words(text, found_, found_at_).c_str());
+  window()->redraw();
+  if (found_.empty()) return false;
+  show_found();
+  return true;
+}
+
+// The view about what was found: zoomed (no further than the wheel goes)
+// until it is found_pixels across, or as it is when it is so already.
+void MapView::show_found() {
+  const Map& m = *map_;
+  const Found& f = found_[found_at_];
+  const bool row = f.side == Side::rows;
+  const double size = row ? row_height(m) : column_width(m);
+  const double needed = found_pixels / size;
+  const ViewArea a = area();
+  const std::vector<double> steps = zoom_steps(a);
+  double scale = steps.back();
+  for (double step : steps)
+    if (step >= needed) {
+      scale = step;
+      break;
+    }
+  const double fitted = static_cast<double>(a.fw) / a.iw;
+  if (zoom().fitted ? fitted >= needed : zoom().scale >= scale) scale = 0;  // it shows as it is
+  if (!zoom().fitted) scale = std::max(scale, zoom().scale);
+  const double px = row ? (m.left + m.right) / 2 : column_left(m, f.place) + size / 2;
+  const double py = row ? row_top(m, f.place) + size / 2 : (m.top + m.bottom) / 2;
+  if (scale > 0)
+    show_zoom(centred_on(a, scale, px, py));
+  else
+    redraw();
+}
+
+bool MapView::cell_under(int wx, int wy, int* down, int* across) const {
+  if (map_ == nullptr || !shows(wx, wy)) return false;
+  double px, py;
+  picture_point(wx, wy, &px, &py);
+  return cell_at(*map_, px, py, down, across);
+}
+
+int MapView::join_under(int wx, int wy, Side* side) const {
+  if (map_ == nullptr || !shows(wx, wy)) return -1;
+  double px, py;
+  picture_point(wx, wy, &px, &py);
+  const double reach = join_reach * picture_per_screen();
+  const int row = join_near(map_->row_joins, px, py, reach);
+  const int column = join_near(map_->column_joins, px, py, reach);
+  // The nearer, where both trees reach (their corner).
+  const auto distance = [&](const std::vector<Join>& joins, int k) {
+    const Join& j = joins[static_cast<size_t>(k)];
+    const double cx = std::clamp(px, std::min(j.x0, j.x1), std::max(j.x0, j.x1));
+    const double cy = std::clamp(py, std::min(j.y0, j.y1), std::max(j.y0, j.y1));
+    return std::hypot(px - cx, py - cy);
+  };
+  if (row >= 0 &&
+      (column < 0 || distance(map_->row_joins, row) <= distance(map_->column_joins, column))) {
+    *side = Side::rows;
+    return row;
+  }
+  *side = Side::columns;
+  return column;
+}
+
+// The box follows the pointer once shown; else it comes once the pointer
+// has rested on a cell or a join for a moment.
+void MapView::pointer_at(int wx, int wy) {
+  pointer_x_ = wx;
+  pointer_y_ = wy;
+  pointer_inside_ = true;
+  int down, across;
+  Side side;
+  if (!cell_under(wx, wy, &down, &across) && join_under(wx, wy, &side) < 0) return hide_tip();
+  if (tip_shown_) return show_tip(this);
+  Fl::remove_timeout(show_tip, this);
+  Fl::add_timeout(tunables::box_after_seconds, show_tip, this);
+}
+
+void MapView::show_tip(void* data) {
+  auto* v = static_cast<MapView*>(data);
+  int down, across;
+  Side side;
+  if (v->cell_under(v->pointer_x_, v->pointer_y_, &down, &across)) {
+    v->tip_ = cell_label(*v->map_, down, across);
+  } else if (const int join = v->join_under(v->pointer_x_, v->pointer_y_, &side); join >= 0) {
+    v->tip_ = branch_words(*v->map_, side, join);
+  } else {
+    return v->hide_tip();
+  }
+  v->tip_shown_ = true;
+  v->redraw();
+}
+
+void MapView::hide_tip() {
+  Fl::remove_timeout(show_tip, this);
+  if (!tip_shown_) return;
+  tip_shown_ = false;
+  redraw();
+}
+
+// The box goes as the view moves, and comes back once the pointer has
+// rested on what is now under it.
+void MapView::view_moved() {
+  hide_tip();
+  if (pointer_inside_) Fl::add_timeout(tunables::box_after_seconds, show_tip, this);
+}
+
+void MapView::say(const std::string& line) {
+  if (pick_bar_ == nullptr) return;
+  pick_says_->copy_label(line.c_str());
+  if (!pick_bar_->visible()) {
+    pick_bar_->show();
+    lay_out_bars();
+  }
+  pick_bar_->redraw();
+}
+
+void MapView::pick(const Selection& s) {
+  pick_ = s;
+  const bool branch = s.kind == Selection::Kind::rows || s.kind == Selection::Kind::columns;
+  say(selection_words(*map_, s) + "      Ctrl+C copies, Ctrl+S saves" +
+      (branch ? ", Up widens" : "") + ", Escape clears");
+  redraw();
+}
+
+void MapView::clear_pick() {
+  pick_ = Selection();
+  if (pick_bar_ != nullptr && pick_bar_->visible()) {
+    pick_bar_->hide();
+    lay_out_bars();
+  }
+  redraw();
+}
+
+namespace {
+
+// Why nothing can be copied or saved.
+std::string nothing_picked(const Map* map) {
+  if (map == nullptr)
+    return "This picture has no map of its cells, so nothing can be picked from it: a heat map "
+           "that Create New Heatmap makes has one";
+  return map->clustered ? "Nothing is picked: click a join of a tree to pick its branch, or hold "
+                          "Shift and drag over the cells"
+                        : "Nothing is picked: hold Shift and drag over the cells";
+}
+
+}  // namespace
+
+void MapView::copy() {
+  if (!picking()) return say(nothing_picked(map_.get()));
+  const std::string text = copied_text(*map_, pick_);
+  Fl::copy(text.c_str(), static_cast<int>(text.size()), 1);
+  say("Copied " + selection_words(*map_, pick_));
+}
+
+void MapView::save() {
+  if (!picking()) return say(nothing_picked(map_.get()));
+  // The chooser asks before it lets a file be written over.
+  Fl_Native_File_Chooser chooser;
+  chooser.type(Fl_Native_File_Chooser::BROWSE_SAVE_FILE);
+  chooser.options(Fl_Native_File_Chooser::SAVEAS_CONFIRM | Fl_Native_File_Chooser::NEW_FOLDER);
+  chooser.title("Save the cells picked");
+  chooser.directory(platform::folder_of(map_->data_path).c_str());
+  chooser.preset_file(saved_name(*map_, pick_).c_str());
+  if (chooser.show() != 0 || chooser.filename() == nullptr) return;
+  const std::string path = chooser.filename();
+  if (const int err = platform::write_whole_file(path, saved_table(*map_, pick_))) {
+    const std::string line = "cannot write " + path + ": " + std::strerror(err);
+    platform::say(line);
+    return say(line);
+  }
+  platform::say("table " + path + " holds " + selection_words(*map_, pick_));
+  say("Saved " + selection_words(*map_, pick_) + " to " + path);
+}
+
+bool MapView::handle_key() {
+  const int key = Fl::event_key();
+  if (Fl::event_state() & FL_CTRL) {
+    if (key == 'f') return open_find(), true;
+    if (key == 'c') return copy(), true;
+    if (key == 's') return save(), true;
+  }
+  if (key == FL_F + 3 && !found_.empty()) return find(found_text_), true;
+  if (key == FL_Up &&
+      (pick_.kind == Selection::Kind::rows || pick_.kind == Selection::Kind::columns))
+    return pick(parent_selection(*map_, pick_)), true;
+  return false;
+}
+
+int MapView::handle(int event) {
+  switch (event) {
+    case FL_ENTER:
+    case FL_MOVE:
+      pointer_at(Fl::event_x(), Fl::event_y());
+      return 1;
+    case FL_LEAVE:
+      pointer_inside_ = false;
+      hide_tip();
+      return 1;
+    case FL_PUSH: {
+      if (Fl::event_button() != FL_LEFT_MOUSE) break;
+      take_focus();
+      press_x_ = Fl::event_x(), press_y_ = Fl::event_y();
+      moved_ = false;
+      int down, across;
+      if ((Fl::event_state() & FL_SHIFT) && cell_under(press_x_, press_y_, &down, &across)) {
+        blocking_ = true;
+        corner_down_ = down, corner_across_ = across;
+        pick(block_selection(down, across, down, across));
+        return 1;
+      }
+      break;
+    }
+    case FL_DRAG: {
+      pointer_x_ = Fl::event_x(), pointer_y_ = Fl::event_y();
+      if (blocking_) {
+        // The cell under the pointer, or the nearest one of the panel.
+        double px, py;
+        picture_point(pointer_x_, pointer_y_, &px, &py);
+        const Map& m = *map_;
+        px = std::clamp(px, m.left, std::nextafter(m.right, m.left));
+        py = std::clamp(py, m.top, std::nextafter(m.bottom, m.top));
+        int down, across;
+        if (cell_at(m, px, py, &down, &across))
+          pick(block_selection(corner_down_, corner_across_, down, across));
+        return 1;
+      }
+      if (std::abs(pointer_x_ - press_x_) > click_slack ||
+          std::abs(pointer_y_ - press_y_) > click_slack)
+        moved_ = true;
+      if (!moved_) return 1;
+      break;
+    }
+    case FL_RELEASE: {
+      if (blocking_) {
+        blocking_ = false;
+        return 1;
+      }
+      Side side;
+      if (!moved_)
+        if (const int join = join_under(Fl::event_x(), Fl::event_y(), &side); join >= 0)
+          pick(branch_selection(*map_, side, join));
+      return 1;
+    }
+    case FL_MOUSEWHEEL:
+      pointer_x_ = Fl::event_x(), pointer_y_ = Fl::event_y();
+      break;
+    case FL_KEYBOARD:
+    case FL_SHORTCUT:
+      if (handle_key()) return 1;
+      break;
+  }
+  return PictureView::handle(event);
+}
+
+// A rectangle of the picture, in its natural pixels, outlined on the view
+// in `colour` and white, at least 2 screen pixels across.
+void MapView::outline(double px0, double py0, double px1, double py1, Fl_Color colour) {
+  double x0, y0, x1, y1;
+  window_point(px0, py0, &x0, &y0);
+  window_point(px1, py1, &x1, &y1);
+  const auto widened = [](double* a, double* b) {
+    if (*b - *a >= 2) return;
+    const double middle = (*a + *b) / 2;
+    *a = middle - 1, *b = middle + 1;
+  };
+  widened(&x0, &x1);
+  widened(&y0, &y1);
+  const int l = static_cast<int>(std::floor(x0)) - 2, t = static_cast<int>(std::floor(y0)) - 2;
+  const int r = static_cast<int>(std::ceil(x1)) + 2, b = static_cast<int>(std::ceil(y1)) + 2;
+  fl_color(colour);
+  fl_rect(l, t, r - l, b - t);
+  fl_rect(l + 1, t + 1, r - l - 2, b - t - 2);
+  fl_color(FL_WHITE);
+  fl_rect(l + 2, t + 2, r - l - 4, b - t - 4);
+}
+
+void MapView::draw_over() {
+  if (map_ != nullptr) {
+    const Map& m = *map_;
+    if (picking()) {
+      outline(column_left(m, pick_.across0), row_top(m, pick_.down0),
+              column_left(m, pick_.across1 + 1), row_top(m, pick_.down1 + 1), pick_colour);
+      if (pick_.kind != Selection::Kind::block) {
+        // The join picked, marked on its tree.
+        const Join& j =
+            (pick_.side == Side::rows ? m.row_joins
+                                      : m.column_joins)[static_cast<size_t>(pick_.join)];
+        double wx, wy;
+        window_point((j.x0 + j.x1) / 2, (j.y0 + j.y1) / 2, &wx, &wy);
+        fl_color(FL_WHITE);
+        fl_pie(static_cast<int>(wx) - 6, static_cast<int>(wy) - 6, 13, 13, 0, 360);
+        fl_color(pick_colour);
+        fl_pie(static_cast<int>(wx) - 4, static_cast<int>(wy) - 4, 9, 9, 0, 360);
+      }
+    }
+    if (finding() && !found_.empty()) {
+      const Found& f = found_[found_at_];
+      const bool row = f.side == Side::rows;
+      const double px0 = row ? m.left : column_left(m, f.place);
+      const double py0 = row ? row_top(m, f.place) : m.top;
+      const double px1 = row ? m.right : px0 + column_width(m);
+      const double py1 = row ? py0 + row_height(m) : m.bottom;
+      outline(px0, py0, px1, py1, FL_BLACK);
+      // Its name beside it: right of the row, or below the column.
+      double wx, wy;
+      window_point(row ? px1 : (px0 + px1) / 2, row ? (py0 + py1) / 2 : py1, &wx, &wy);
+      const std::string name = found_name(m, f);
+      fl_font(FL_HELVETICA_BOLD, 14);
+      const int w = static_cast<int>(fl_width(name.c_str())) + 10, h = fl_height() + 6;
+      const ViewArea a = area();
+      int lx = row ? static_cast<int>(wx) + 6 : static_cast<int>(wx) - w / 2;
+      int ly = row ? static_cast<int>(wy) - h / 2 : static_cast<int>(wy) + 6;
+      lx = std::clamp(lx, x(), x() + a.vis_w - w);
+      ly = std::clamp(ly, y(), y() + a.vis_h - h);
+      fl_color(found_label);
+      fl_rectf(lx, ly, w, h);
+      fl_color(FL_BLACK);
+      fl_rect(lx, ly, w, h);
+      fl_draw(name.c_str(), lx + 5, ly + 3 + fl_height() - fl_descent());
+    }
+  }
+  draw_tip();
+}
+
+// The box naming what is under the pointer, beside it and within the view.
+void MapView::draw_tip() {
+  if (!tip_shown_ || tip_.empty()) return;
+  fl_font(FL_HELVETICA, 14);
+  const int w = static_cast<int>(fl_width(tip_.c_str())) + 12, h = fl_height() + 8;
+  const ViewArea a = area();
+  int tx = pointer_x_ + 16, ty = pointer_y_ + 16;
+  if (tx + w > x() + a.vis_w) tx = pointer_x_ - 8 - w;
+  if (ty + h > y() + a.vis_h) ty = pointer_y_ - 8 - h;
+  fl_color(fl_rgb_color(255, 255, 225));
+  fl_rectf(tx, ty, w, h);
+  fl_color(FL_BLACK);
+  fl_rect(tx, ty, w, h);
+  fl_draw(tip_.c_str(), tx + 6, ty + 4 + fl_height() - fl_descent());
+}

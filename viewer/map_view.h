@@ -1,0 +1,93 @@
+// The viewer's picture box with what a heat map's map adds: the box that
+// names the cell or branch under a resting pointer, the finding of genes
+// and samples, the branch or block picked with the mouse, and its copy
+// and save.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "map/map.h"
+#include "map/selection.h"
+#include "viewer/picture_view.h"
+
+class Fl_Box;
+class Fl_Group;
+class Fl_Input;
+
+class MapView : public PictureView {
+ public:
+  // `map` is null for a picture without one (a gallery picture, or a heat
+  // map whose map R could not tell): the view then zooms, and says that
+  // nothing can be picked.
+  MapView(int x, int y, int w, int h, const std::string& path, Fl_Image* fitted, int iw, int ih,
+          std::shared_ptr<const Map> map);
+  ~MapView() override;
+
+  int handle(int event) override;
+
+  // The window's bars along its foot: the find bar, its field and its
+  // words, and the line that says what is picked; each shown while it has
+  // something to say, the picture not drawn under them.
+  void set_bars(Fl_Group* find_bar, Fl_Input* field, Fl_Box* find_says, Fl_Group* pick_bar,
+                Fl_Box* pick_says);
+  bool finding() const;
+  void open_find();
+  void close_find();
+
+  // Centres the view on the gene or sample `text` finds (see find_names),
+  // the next of them when the text is the one found last, zoomed so that
+  // it shows at least 12 screen pixels wide (no further than the wheel
+  // goes), outlined and named beside it; false, said beside the field,
+  // when none is found.
+  bool find(const std::string& text);
+
+  // What is picked, and its end (Escape).
+  bool picking() const { return pick_.kind != Selection::Kind::none; }
+  void clear_pick();
+
+ protected:
+  void draw_over() override;
+  void view_moved() override;
+
+ private:
+  bool handle_key();
+  void show_found();
+  // Where a point of the window falls: the cell (by its places), or the
+  // join of a tree within a few screen pixels (and its tree).
+  bool cell_under(int wx, int wy, int* down, int* across) const;
+  int join_under(int wx, int wy, Side* side) const;
+  void pointer_at(int wx, int wy);
+  void hide_tip();
+  static void show_tip(void* view);
+  void pick(const Selection& s);
+  void say(const std::string& line);
+  void copy();
+  void save();
+  void lay_out_bars();
+  void outline(double px0, double py0, double px1, double py1, Fl_Color colour);
+  void draw_tip();
+
+  std::shared_ptr<const Map> map_;
+  // The pointer, and the box that names what is under it once it rests.
+  int pointer_x_ = 0, pointer_y_ = 0;
+  bool pointer_inside_ = false;
+  bool tip_shown_ = false;
+  std::string tip_;
+  // A press: where, whether it moved (then it pans), whether it picks a
+  // block (Shift), and the block's first corner.
+  int press_x_ = 0, press_y_ = 0;
+  bool moved_ = false, blocking_ = false;
+  int corner_down_ = 0, corner_across_ = 0;
+  Selection pick_;
+  // What a find found, the one shown, and the text it was found by.
+  std::vector<Found> found_;
+  size_t found_at_ = 0;
+  std::string found_text_;
+  Fl_Group* find_bar_ = nullptr;
+  Fl_Input* find_field_ = nullptr;
+  Fl_Box* find_says_ = nullptr;
+  Fl_Group* pick_bar_ = nullptr;
+  Fl_Box* pick_says_ = nullptr;
+};
