@@ -61,11 +61,7 @@ class BadInput : public ::testing::Test {
   // A stand-in for Rscript, first on the search path, that runs `before`
   // and then the real one.
   void wrap_rscript(const gui::fs::path& dir, const std::string& before) {
-    const std::string real = gui::sh("command -v Rscript | tr -d '\\n'");
-    gui::fs::create_directories(dir / "bin");
-    gui::write_text(dir / "bin/Rscript", "#!/bin/sh\n" + before + "\nexec " + real + " \"$@\"\n");
-    chmod((dir / "bin/Rscript").c_str(), 0755);
-    launch.env["PATH"] = (dir / "bin").string() + ":" + std::getenv("PATH");
+    gui::wrap_rscript(launch, dir, before);
   }
 
   // Starts the program in `cwd` and begins a creation from `typed`, not

@@ -21,9 +21,7 @@ using gui::seconds;
 class Create : public ::testing::Test {
  protected:
   void SetUp() override {
-    gui::write_fltk_prefs(dir.path());
-    launch.cwd = dir.path();
-    launch.env["HOME"] = dir.path().string();
+    launch = gui::launch_in(dir.path());
   }
   void start() {
     program = std::make_unique<gui::Program>(launch);
@@ -304,13 +302,8 @@ TEST_F(Create, OneRunOfRAndAPointerAtRestIsNamedAtOnce) {
   ASSERT_FALSE(read_map_report(gui::read_text(dir.path() / "c.out"), 20, 6, &r));
   const TableCells cells(std::make_shared<const std::string>(text));
   // Every start of Rscript, logged.
-  const std::string real = gui::sh("command -v Rscript | tr -d '\\n'");
-  gui::fs::create_directories(dir.path() / "bin");
-  gui::write_text(dir.path() / "bin/Rscript", "#!/bin/sh\necho \"$@\" >> " +
-                                                  gui::quote((dir.path() / "runs").string()) +
-                                                  "\nexec " + real + " \"$@\"\n");
-  gui::fs::permissions(dir.path() / "bin/Rscript", gui::fs::perms(0755));
-  launch.env["PATH"] = (dir.path() / "bin").string() + ":" + std::getenv("PATH");
+  gui::wrap_rscript(launch, dir.path(),
+                    "echo \"$@\" >> " + gui::quote((dir.path() / "runs").string()));
   start();
   // Where the viewer opens, and the cell at the middle of its view.
   gui::Window viewer = create_from("organs.txt");
@@ -351,12 +344,7 @@ TEST_F(Create, OneRunOfRAndAPointerAtRestIsNamedAtOnce) {
 // nothing rather than a wrong cell.
 TEST_F(Create, APictureWithoutItsMapNamesNoCell) {
   gui::write_text(dir.path() / "organs.txt", gui::named_table());
-  const std::string real = gui::sh("command -v Rscript | tr -d '\\n'");
-  gui::fs::create_directories(dir.path() / "bin");
-  gui::write_text(dir.path() / "bin/Rscript",
-                  "#!/bin/sh\nexec env -u R_PROFILE " + real + " \"$@\"\n");
-  gui::fs::permissions(dir.path() / "bin/Rscript", gui::fs::perms(0755));
-  launch.env["PATH"] = (dir.path() / "bin").string() + ":" + std::getenv("PATH");
+  gui::wrap_rscript(launch, dir.path(), "unset R_PROFILE");
   start();
   const gui::Window viewer = create_from("organs.txt");
   ASSERT_EQ(viewer.w, 1000);

@@ -19,9 +19,7 @@ using gui::seconds;
 class Picking : public ::testing::Test {
  protected:
   void SetUp() override {
-    gui::write_fltk_prefs(dir.path());
-    launch.cwd = dir.path();
-    launch.env["HOME"] = dir.path().string();
+    launch = gui::launch_in(dir.path());
     gui::write_text(dir.path() / "organs.txt", gui::named_table());
   }
   // The map the program will have: temp.R's run under its profile.
@@ -144,12 +142,7 @@ TEST_F(Picking, CtrlSSavesThePickAndAsksBeforeWritingOverAFile) {
 // Without a map (here an R that reads no profile of the program's), a
 // click picks nothing and Ctrl+C says why.
 TEST_F(Picking, APictureWithoutAMapPicksNothing) {
-  const std::string real = gui::sh("command -v Rscript | tr -d '\\n'");
-  gui::fs::create_directories(dir.path() / "bin");
-  gui::write_text(dir.path() / "bin/Rscript",
-                  "#!/bin/sh\nexec env -u R_PROFILE " + real + " \"$@\"\n");
-  gui::fs::permissions(dir.path() / "bin/Rscript", gui::fs::perms(0755));
-  launch.env["PATH"] = (dir.path() / "bin").string() + ":" + std::getenv("PATH");
+  gui::wrap_rscript(launch, dir.path(), "unset R_PROFILE");
   start();
   gui::sh("printf before | xclip -selection clipboard >/dev/null 2>&1");
   gui::click(viewer, 30, 500);  // where the rows' tree lies

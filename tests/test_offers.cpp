@@ -37,9 +37,7 @@ TEST(OfferedRowCounts, StayWithinAMinuteAndTheFreeMemory) {
 class WayOut : public ::testing::Test {
  protected:
   void SetUp() override {
-    gui::write_fltk_prefs(dir.path());
-    launch.cwd = dir.path();
-    launch.env["HOME"] = dir.path().string();
+    launch = gui::launch_in(dir.path());
   }
   void start(int rows, int columns = 24) {
     gui::write_text(data, gui::expression_table(rows, columns));

@@ -443,6 +443,22 @@ double brightness(const Window& win, int x, int y, int w, int h) {
                        .c_str());
 }
 
+Launch launch_in(const fs::path& dir) {
+  write_fltk_prefs(dir);
+  Launch launch;
+  launch.cwd = dir;
+  launch.env["HOME"] = dir.string();
+  return launch;
+}
+
+void wrap_rscript(Launch& launch, const fs::path& dir, const std::string& before) {
+  const std::string real = sh("command -v Rscript | tr -d '\\n'");
+  fs::create_directories(dir / "bin");
+  write_text(dir / "bin/Rscript", "#!/bin/sh\n" + before + "\nexec " + real + " \"$@\"\n");
+  fs::permissions(dir / "bin/Rscript", fs::perms(0755));
+  launch.env["PATH"] = (dir / "bin").string() + ":" + std::getenv("PATH");
+}
+
 bool run_until(const std::function<bool()>& done, seconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (!done()) {

@@ -39,6 +39,13 @@ struct Launch {
   bool stderr_unread = false;              // standard error a pipe that nobody reads
 };
 
+// A launch in `dir`, which is also its HOME, with FLTK's own chooser.
+Launch launch_in(const fs::path& dir);
+
+// An Rscript in `dir`/bin, first on the launch's search path, that runs
+// the shell lines `before` and then the real Rscript with its arguments.
+void wrap_rscript(Launch& launch, const fs::path& dir, const std::string& before);
+
 // The real program, started in its own working directory; killed at the end.
 class Program {
  public:
