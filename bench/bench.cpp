@@ -30,7 +30,7 @@
 #include "render/estimate.h"
 #include "render/r_script.h"
 #include "table/data_check.h"
-#include "table/top_rows.h"
+#include "table/derived.h"
 #include "viewer/picture.h"
 #include "viewer/picture_view.h"
 #include "viewer/viewer.h"
@@ -279,7 +279,7 @@ int main(int argc, char** argv) {
   if (mode == "top" && argc == 3) {
     const auto start = Clock::now();
     std::string text;
-    TopRows top;
+    DerivedTable top;
     read_data_file(argv[2], &text);
     write_top_rows(argv[2], text, 2000, &top);
     report(since(start));

@@ -22,6 +22,8 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
+#include "platform/text.h"
+#include "platform/tunables.h"
 #include "render/keep.h"
 #include "render/map_profile.h"
 #include "render/outcome.h"
@@ -30,17 +32,16 @@
 #include "table/data_check.h"
 #include "table/table_file.h"
 #include "viewer/viewer.h"
-#include "platform/tunables.h"
 
-// What to draw: a data file as chosen, or (a way out) the `top_rows` most
-// variable rows of one already read, whose text is `table`.
+// What to draw: a data file as chosen, or a way out of an earlier plan
+// (its table without clustering, or a table made of it).
 struct Request {
   std::string data_path;
   HeatmapChoice choice;
   Fl_Window* from = nullptr;
-  size_t top_rows = 0;
-  std::shared_ptr<const std::string> table;
   std::optional<Machine> machine;  // a set one, else this machine now
+  std::optional<WayOut> way;
+  std::shared_ptr<const Plan> way_from;
 };
 
 namespace {
@@ -96,7 +97,8 @@ double seconds_since(Clock::time_point t) {
 // timeout for the script's lock, and R's run (see RRun) for the rest.
 class Creation {
  public:
-  Creation(Creator& owner, const Request& request) : owner_(owner), request_(request) {
+  Creation(Creator& owner, const Request& request)
+      : owner_(owner), request_(request), data_path_(request.data_path), choice_(request.choice) {
     machine_ = request.machine ? *request.machine : this_machine(request.data_path);
     set_greyed(true);
     Fl::add_timeout(0, begin, this);
@@ -134,16 +136,21 @@ class Creation {
   }
 
  private:
-  // The table read, a step at a time, then checked; or the table of the
-  // most variable rows written and planned at once.
+  // The table of a way out written first; then the table read, a step
+  // at a time, and checked.
   static void begin(void* data) {
     Creation& c = *static_cast<Creation*>(data);
     const Request& r = c.request_;
-    if (r.top_rows > 0)
-      return c.planned(plan_top_rows(r.data_path, *r.table, r.top_rows, r.choice, c.machine_));
-    if (const DataProblem p = data_file_name_problem(r.data_path))
-      return c.planned(plan_refused(r.data_path, r.choice, c.machine_, p));
-    c.reading_ = std::make_unique<TableReading>(r.data_path);
+    if (r.way) {
+      c.choice_ = way_out_choice(*r.way_from, *r.way);
+      if (const DataProblem p = write_way_out(*r.way_from, *r.way, &c.data_path_, &c.derived_))
+        return c.planned(plan_refused(c.data_path_, c.choice_, c.machine_, p, nullptr,
+                                      Ending::derived_not_written));
+      if (c.data_path_ == r.way_from->data_path) c.derived_.clear();
+    }
+    if (const DataProblem p = data_file_name_problem(c.data_path_))
+      return c.planned(plan_refused(c.data_path_, c.choice_, c.machine_, p));
+    c.reading_ = std::make_unique<TableReading>(c.data_path_);
     Fl::add_idle(read_some, data);
   }
 
@@ -156,8 +163,7 @@ class Creation {
     } catch (const std::bad_alloc&) {
       c.reading_.reset(), c.scan_.reset();
       Fl::remove_idle(read_some, data);
-      return c.planned(
-          plan_refused(c.request_.data_path, c.request_.choice, c.machine_, too_big_for_memory));
+      return c.planned(plan_refused(c.data_path_, c.choice_, c.machine_, too_big_for_memory));
     }
     Fl::remove_idle(read_some, data);
     c.planned(std::move(c.read_plan_));
@@ -165,9 +171,8 @@ class Creation {
 
   // True while there is more to read or check; else the plan is made.
   bool read_step() {
-    const Request& r = request_;
     if (stop_ != Stopped::no) {
-      read_plan_ = plan_refused(r.data_path, r.choice, machine_, {check_stopped, ""});
+      read_plan_ = plan_refused(data_path_, choice_, machine_, {check_stopped, ""});
       return false;
     }
     double share;
@@ -176,30 +181,32 @@ class Creation {
       share = reading_share * reading_->share();
       if (!more) {
         if (const DataProblem unread = reading_->problem()) {
-          read_plan_ = plan_refused(r.data_path, r.choice, machine_, unread);
+          read_plan_ = plan_refused(data_path_, choice_, machine_, unread);
           return false;
         }
         table_ = std::make_shared<const std::string>(reading_->take_text());
         read_from_ = reading_->stamp();
         reading_.reset();
-        scan_ = std::make_unique<TableScan>(*table_, r.choice.clustered);
+        scan_ = std::make_unique<TableScan>(*table_, choice_.clustered);
       }
     } else if (scan_some()) {
       share = reading_share + (1 - reading_share) * scan_->share();
     } else {
       const DataProblem unfit = scan_->problem();
       const TableShape shape = scan_->shape();
+      const BlankRows blank = scan_->blank_rows();
       scan_.reset();
-      read_plan_ = unfit ? plan_refused(r.data_path, r.choice, machine_, unfit, table_)
-                         : plan_checked(r.data_path, table_, read_from_, r.choice, machine_, shape);
+      read_plan_ =
+          unfit ? plan_refused(data_path_, choice_, machine_, unfit, table_)
+                : plan_checked(data_path_, table_, read_from_, choice_, machine_, shape, blank);
       return false;
     }
     // A long check shows its progress, and may be stopped.
     const double elapsed = seconds_since(start_);
     if (elapsed >= tunables::progress_after_seconds) {
       if (!progress_)
-        progress_ = std::make_unique<ProgressWindow>(
-            RunInfo{r.data_path, {}, r.choice.clustered, 0}, stop_callback, this);
+        progress_ = std::make_unique<ProgressWindow>(RunInfo{data_path_, {}, choice_.clustered, 0},
+                                                     stop_callback, this);
       progress_->update(elapsed, share);
     }
     return true;
@@ -218,10 +225,11 @@ class Creation {
   // by R's progress at once.
   void planned(Plan plan) {
     plan_ = std::move(plan);
-    if (!plan_.derived_from.empty())
-      platform::say("table " + plan_.data_path + " holds the " + std::to_string(plan_.kept_rows) +
-                    " most variable of the " + std::to_string(plan_.from_rows) + " rows of " +
-                    plan_.derived_from);
+    if (!derived_.empty()) {
+      plan_.derived_from = request_.way_from->data_path;
+      plan_.derived_words = derived_;
+      platform::say("table " + plan_.data_path + " holds " + derived_);
+    }
     shown_before_r_ = progress_ != nullptr;
     progress_.reset();
     if (plan_.refused) return end(outcome(*plan_.refused));
@@ -352,7 +360,7 @@ class Creation {
     // pictures stay, and no window opens.
     if (closing_) return close_every_window();
     if (e == Ending::drawn) {
-      show_fitted_picture(plan_.display, f.picture, f.map);
+      show_fitted_picture(plan_.display, f.picture, f.map, blank_rows_note());
       Fl::add_timeout(tunables::tidy_after_seconds, tidy, this);
       return;
     }
@@ -388,23 +396,53 @@ class Creation {
     c.lock_.reset();
   }
 
-  // The ways out the plan offers, as controls of the refusal or progress
-  // window: each a request of its own, drawn by the creator.
-  std::function<int(int, int)> ways_out() const {
-    if (!plan_.ways_out.offered) return nullptr;
+  // A way out of the plan, taken: a request of its own, drawn by the
+  // creator.
+  Take take() const {
     Creator* owner = &owner_;
-    const Request base{plan_.data_path, plan_.choice,    request_.from, 0,
-                       plan_.table,     request_.machine};
-    const WayOut take = [owner, base](size_t top_rows) {
+    const Request base{plan_.data_path,  plan_.choice, request_.from,
+                       request_.machine, std::nullopt, std::make_shared<const Plan>(plan_)};
+    return [owner, base](const WayOut& way) {
       Request r = base;
-      r.top_rows = top_rows;
-      if (top_rows == 0) r.choice.clustered = false;
+      r.way = way;
       owner->take_way_out(r);
     };
+  }
+
+  // The ways out the plan offers, as controls of the refusal or progress
+  // window.
+  std::function<int(int, int)> ways_out() const {
+    const WaysOut ways = plan_.ways_out;
+    if (!ways.plain && !ways.top_rows && !ways.named_header) return nullptr;
+    const Take taken = take();
     const TableShape shape = plan_.shape;
-    const bool rows = plan_.ways_out.rows;
     const long long available = plan_.machine.memory.available;
-    return [=](int x, int y) { return add_ways_out(x, y, shape, rows, available, take); };
+    return [=](int x, int y) { return add_ways_out(x, y, ways, shape, available, taken); };
+  }
+
+  // The rows a Simple Heatmap left blank, said on the terminal and under
+  // the picture, with the table without them when they are many.
+  PictureNote blank_rows_note() const {
+    const BlankRows& blank = plan_.blank;
+    if (blank.count == 0) return {};
+    std::string named;
+    for (const std::string& row : blank.first) named += (named.empty() ? "" : "; ") + row;
+    if (static_cast<size_t>(blank.count) > blank.first.size()) named += "; ...";
+    const std::string rows =
+        blank.count == 1 ? "1 row is" : std::to_string(blank.count) + " rows are";
+    platform::say("data file " + plan_.data_path + ": " + rows +
+                  " left blank, as a Simple Heatmap (scaling each row) cannot colour a row "
+                  "without spread: " +
+                  named);
+    PictureNote note;
+    note.text = rows + " left blank (a Simple Heatmap cannot scale a row without spread): " + named;
+    if (plan_.ways_out.varying_rows) {
+      note.offer =
+          "Leave out the " + platform::with_thousands(blank.count) + " rows that do not vary";
+      const Take taken = take();
+      note.take = [taken] { taken({WayOut::Kind::varying_rows, 0}); };
+    }
+    return note;
   }
 
   // The window the command came from takes no other command meanwhile,
@@ -428,6 +466,11 @@ class Creation {
 
   Creator& owner_;
   const Request request_;
+  // What is drawn: the data file chosen, or the table of a way out (and
+  // what it holds of the table it was made of).
+  std::string data_path_;
+  HeatmapChoice choice_;
+  std::string derived_;
   Machine machine_;
   const Clock::time_point start_ = Clock::now();
   std::vector<Fl_Widget*> greyed_;
@@ -471,7 +514,7 @@ Creator::~Creator() {
 void Creator::create(const std::string& data_path, const HeatmapChoice& choice, Fl_Window* from,
                      const Machine* machine) {
   if (busy()) return;
-  Request r{data_path, choice, from, 0, nullptr, std::nullopt};
+  Request r{data_path, choice, from, std::nullopt, std::nullopt, nullptr};
   if (machine != nullptr) r.machine = *machine;
   current_.reset();  // the last one's earlier pictures removed now
   current_ = std::make_unique<Creation>(*this, r);

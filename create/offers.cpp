@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "render/estimate.h"
 #include "platform/tunables.h"
+#include "render/estimate.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ namespace {
 // Its label follows the count chosen beside it.
 class OfferButton : public Fl_Button {
  public:
-  OfferButton(int x, int y, const std::vector<long>& counts, WayOut take)
+  OfferButton(int x, int y, const std::vector<long>& counts, Take take)
       : Fl_Button(x, y, 300, 28), counts(counts), take(std::move(take)) {}
   long chosen() const { return counts[static_cast<size_t>(choice->value())]; }
   void relabel() {
@@ -27,7 +27,7 @@ class OfferButton : public Fl_Button {
   }
 
   const std::vector<long> counts;
-  const WayOut take;
+  const Take take;
   Fl_Choice* choice = nullptr;
 };
 
@@ -36,30 +36,33 @@ void choice_callback(Fl_Widget*, void* button) { static_cast<OfferButton*>(butto
 // The window goes with the button, so what the button holds is taken first.
 void offer_callback(Fl_Widget* w, void*) {
   const auto* o = static_cast<OfferButton*>(w);
-  const WayOut take = o->take;
+  const Take take = o->take;
   const size_t chosen = static_cast<size_t>(o->chosen());
   o->window()->hide();
-  take(chosen);
+  take({WayOut::Kind::top_rows, chosen});
 }
 
-// "Draw it without clustering", which keeps the table it draws.
-class PlainButton : public Fl_Button {
+// A button of one way out, which keeps what it draws.
+class WayButton : public Fl_Button {
  public:
-  PlainButton(int x, int y, WayOut take)
-      : Fl_Button(x, y, 220, 28, "Draw it without clustering"), take(std::move(take)) {}
-  const WayOut take;
+  WayButton(int x, int y, int w, const char* label, WayOut::Kind kind, Take take)
+      : Fl_Button(x, y, w, 28, label), kind(kind), take(std::move(take)) {}
+  const WayOut::Kind kind;
+  const Take take;
 };
 
-void plain_callback(Fl_Widget* w, void*) {
-  const WayOut take = static_cast<PlainButton*>(w)->take;
+void way_callback(Fl_Widget* w, void*) {
+  const auto* b = static_cast<WayButton*>(w);
+  const Take take = b->take;
+  const WayOut way{b->kind, 0};
   w->window()->hide();
-  take(0);
+  take(way);
 }
 
 // "Cluster the N most variable rows" with a choice of N at (x, y), when
 // there is a count to offer with `available` bytes free; the height used.
 int add_top_rows_offer(int x, int y, const TableShape& shape, long long available,
-                       const WayOut& take) {
+                       const Take& take) {
   const std::vector<long> counts = offered_row_counts(shape, available);
   if (counts.empty()) return 0;
   OfferButton* o = new OfferButton(x, y, counts, take);
@@ -80,16 +83,30 @@ std::vector<long> offered_row_counts(const TableShape& shape, long long availabl
   std::vector<long> counts;
   for (long n : tunables::offered_rows) {
     const RunEstimate e = estimate_run(n, shape.columns, true);
-    if (n < shape.rows && e.seconds <= tunables::long_run_seconds && (available == 0 || e.bytes <= available))
+    if (n < shape.rows && e.seconds <= tunables::long_run_seconds &&
+        (available == 0 || e.bytes <= available))
       counts.push_back(n);
   }
   return counts;
 }
 
-int add_ways_out(int x, int y, const TableShape& shape, bool rows_too_many, long long available,
-                 const WayOut& take) {
-  int h = rows_too_many ? add_top_rows_offer(x, y, shape, available, take) : 0;
-  if (h > 0) h += 10;
-  (new PlainButton(x, y + h, take))->callback(plain_callback);
-  return h + 28;
+int add_ways_out(int x, int y, const WaysOut& ways, const TableShape& shape, long long available,
+                 const Take& take) {
+  int h = 0;
+  const auto next = [&](int used) {
+    if (used > 0) h += used + 10;
+  };
+  if (ways.top_rows) next(add_top_rows_offer(x, y + h, shape, available, take));
+  if (ways.plain) {
+    (new WayButton(x, y + h, 220, "Draw it without clustering", WayOut::Kind::plain, take))
+        ->callback(way_callback);
+    next(28);
+  }
+  if (ways.named_header) {
+    (new WayButton(x, y + h, 300, "Name the row-name column and draw it",
+                   WayOut::Kind::named_header, take))
+        ->callback(way_callback);
+    next(28);
+  }
+  return h > 0 ? h - 10 : 0;
 }

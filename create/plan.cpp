@@ -10,11 +10,11 @@
 #include <new>
 
 #include "platform/files.h"
+#include "platform/tunables.h"
 #include "render/estimate.h"
 #include "render/picture_check.h"
 #include "table/data_check.h"
-#include "table/top_rows.h"
-#include "platform/tunables.h"
+#include "table/derived.h"
 
 namespace {
 
@@ -48,28 +48,32 @@ Plan plan_table(const std::string& data_path, std::shared_ptr<const std::string>
                 const platform::FileStamp& read_from, const HeatmapChoice& choice,
                 const Machine& machine, const Progress& progress) {
   TableShape shape;
+  BlankRows blank;
   try {
-    if (const DataProblem unfit = data_table_problem(*table, choice.clustered, &shape, progress))
+    if (const DataProblem unfit =
+            data_table_problem(*table, choice.clustered, &shape, progress, &blank))
       return plan_refused(data_path, choice, machine, unfit, table);
   } catch (const std::bad_alloc&) {
     return plan_refused(data_path, choice, machine, too_big_for_memory, table);
   }
-  return plan_checked(data_path, std::move(table), read_from, choice, machine, shape);
+  return plan_checked(data_path, std::move(table), read_from, choice, machine, shape, blank);
 }
 
 Plan plan_refused(const std::string& data_path, const HeatmapChoice& choice, const Machine& machine,
-                  const DataProblem& problem, std::shared_ptr<const std::string> table) {
+                  const DataProblem& problem, std::shared_ptr<const std::string> table,
+                  Ending ending) {
   Plan plan;
   plan.data_path = data_path;
   plan.choice = choice;
   plan.machine = machine;
+  plan.ways_out.named_header = problem.remedy == Remedy::name_row_column && table != nullptr;
   plan.table = std::move(table);
-  return refused(plan, Ending::refused, problem);
+  return refused(plan, ending, problem);
 }
 
 Plan plan_checked(const std::string& data_path, std::shared_ptr<const std::string> table,
                   const platform::FileStamp& read_from, const HeatmapChoice& choice,
-                  const Machine& machine, const TableShape& shape) {
+                  const Machine& machine, const TableShape& shape, const BlankRows& blank) {
   Plan plan;
   plan.data_path = data_path;
   plan.choice = choice;
@@ -77,13 +81,16 @@ Plan plan_checked(const std::string& data_path, std::shared_ptr<const std::strin
   plan.table = std::move(table);
   plan.read_from = read_from;
   plan.shape = shape;
+  if (!choice.clustered) plan.blank = blank;
   const bool clustered = choice.clustered;
   if (const DataProblem too_big = memory_problem(plan.shape, clustered, machine.memory)) {
     // The rows are offered fewer when it is they that are too many, as the
     // refusal says.
-    if (clustered)
-      plan.ways_out = {true,
-                       clustering_excess(plan.shape, machine.memory.available, INFINITY).rows};
+    if (clustered) {
+      plan.ways_out.plain = true;
+      plan.ways_out.top_rows =
+          clustering_excess(plan.shape, machine.memory.available, INFINITY).rows;
+    }
     return refused(plan, Ending::refused, too_big);
   }
   plan.pictures_bytes = pictures_bytes(choice.format);
@@ -116,26 +123,58 @@ Plan plan_checked(const std::string& data_path, std::shared_ptr<const std::strin
   plan.estimate_seconds = estimate_run(plan.shape.rows, plan.shape.columns, clustered).seconds;
   // A long clustered run offers the ways out, as a refusal does; the most
   // variable rows when it is the rows that make it long.
-  if (clustered && plan.estimate_seconds > tunables::long_run_seconds)
-    plan.ways_out = {true, clustering_excess(plan.shape, 0, tunables::long_run_seconds).rows};
+  if (clustered && plan.estimate_seconds > tunables::long_run_seconds) {
+    plan.ways_out.plain = true;
+    plan.ways_out.top_rows = clustering_excess(plan.shape, 0, tunables::long_run_seconds).rows;
+  }
+  // A Simple Heatmap that leaves more than a tenth of its rows blank offers
+  // the table without them.
+  plan.ways_out.varying_rows = plan.blank.count * 10 > plan.shape.rows;
   return plan;
 }
 
-Plan plan_top_rows(const std::string& data_path, const std::string& table, size_t n,
-                   const HeatmapChoice& choice, const Machine& machine) {
-  TopRows top;
-  const std::string path = top_rows_path(data_path, n);
-  if (const DataProblem unwritten = write_top_rows(data_path, table, n, &top)) {
-    Plan plan;
-    plan.data_path = path;
-    plan.choice = choice;
-    plan.machine = machine;
-    return refused(plan, Ending::derived_not_written, unwritten);
+DataProblem write_way_out(const Plan& from, const WayOut& way, std::string* path,
+                          std::string* words) {
+  const std::string& data = from.data_path;
+  DerivedTable made;
+  DataProblem unwritten;
+  switch (way.kind) {
+    case WayOut::Kind::plain:
+      *path = data;
+      return {};
+    case WayOut::Kind::top_rows:
+      *path = top_rows_path(data, way.rows);
+      unwritten = write_top_rows(data, *from.table, way.rows, &made);
+      *words = "the " + std::to_string(made.kept) + " most variable of the " +
+               std::to_string(made.from) + " rows of " + data;
+      break;
+    case WayOut::Kind::named_header:
+      *path = named_header_path(data);
+      unwritten = write_derived(data, *path, *from.table, named_header_table, &made);
+      *words = "the table of " + data + " with its row-name column named gene";
+      break;
+    case WayOut::Kind::varying_rows:
+      *path = varying_rows_path(data);
+      unwritten = write_derived(data, *path, *from.table, varying_rows_table, &made);
+      *words = "the " + std::to_string(made.kept) + " rows of " + data +
+               " that vary, without the " + std::to_string(made.from - made.kept) + " that do not";
+      break;
   }
-  Plan plan = plan_table(path, std::make_shared<const std::string>(std::move(top.text)),
-                         platform::stamp_of(path), choice, machine);
-  plan.derived_from = data_path;
-  plan.kept_rows = top.kept;
-  plan.from_rows = top.from;
+  return unwritten;
+}
+
+HeatmapChoice way_out_choice(const Plan& from, const WayOut& way) {
+  HeatmapChoice choice = from.choice;
+  if (way.kind == WayOut::Kind::plain) choice.clustered = false;
+  return choice;
+}
+
+Plan plan_way_out(const Plan& from, const WayOut& way, const Machine& machine) {
+  std::string path, words;
+  if (const DataProblem unwritten = write_way_out(from, way, &path, &words))
+    return plan_refused(path, way_out_choice(from, way), machine, unwritten, nullptr,
+                        Ending::derived_not_written);
+  Plan plan = plan_creation(path, way_out_choice(from, way), machine);
+  if (path != from.data_path) plan.derived_from = from.data_path, plan.derived_words = words;
   return plan;
 }

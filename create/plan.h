@@ -11,6 +11,7 @@
 #include "platform/memory.h"
 #include "render/outcome.h"
 #include "render/r_script.h"
+#include "table/data_check.h"
 #include "table/table.h"
 
 // The machine a heat map is planned for: its memory, and the room on the
@@ -23,12 +24,24 @@ struct Machine {
 // This machine now, for a run on `data_path`.
 Machine this_machine(const std::string& data_path);
 
-// The ways out of clustering a table too big or too long for it: drawn
-// without clustering, and, when it is the rows that are too many, its most
-// variable rows.
+// The ways out a plan offers: of clustering a table too big or too long
+// for it, the table drawn without clustering, and (when it is the rows that
+// are too many) its most variable rows clustered; of a table whose header
+// names no row-name column, the table with it named; of a Simple Heatmap
+// that leaves many rows blank, the rows that vary.
 struct WaysOut {
-  bool offered = false;
-  bool rows = false;
+  bool plain = false;
+  bool top_rows = false;
+  bool named_header = false;
+  bool varying_rows = false;
+  bool any() const { return plain || top_rows || named_header || varying_rows; }
+};
+
+// One of them, taken: for the most variable rows, how many.
+struct WayOut {
+  enum class Kind { plain, top_rows, named_header, varying_rows };
+  Kind kind;
+  size_t rows = 0;
 };
 
 struct Plan {
@@ -43,10 +56,12 @@ struct Plan {
   // Why R is not run, when it is not (Ending::refused and the like).
   std::optional<Outcome> refused;
   WaysOut ways_out;  // of the refusal, or of a long run
-  // For a table of the most variable rows: the data file it was chosen
-  // from (empty for any other table), and its rows and that file's.
+  // For a Simple Heatmap, the rows it leaves blank.
+  BlankRows blank;
+  // For a table made from another (a way out): the data file it was made
+  // from (empty for any other table), and what it holds of it.
   std::string derived_from;
-  long kept_rows = 0, from_rows = 0;
+  std::string derived_words;
   // For a run: the pictures R writes and what they take, and R's time.
   std::string saved, display;
   long long pictures_bytes = 0;
@@ -67,19 +82,29 @@ Plan plan_table(const std::string& data_path, std::shared_ptr<const std::string>
 
 // The plan's steps, for a caller that reads and checks the table itself: a
 // plan that refuses `data_path` for `problem`, found as its `table` was
-// read or checked (none when it could not be read); and the plan for a
-// table whose check found nothing, of `shape`.
+// read or checked (none when it could not be read), as `ending` (a table
+// of a way out that cannot be written, say); and the plan for a table
+// whose check found nothing, of `shape`.
 Plan plan_refused(const std::string& data_path, const HeatmapChoice& choice, const Machine& machine,
-                  const DataProblem& problem, std::shared_ptr<const std::string> table = nullptr);
+                  const DataProblem& problem, std::shared_ptr<const std::string> table = nullptr,
+                  Ending ending = Ending::refused);
 Plan plan_checked(const std::string& data_path, std::shared_ptr<const std::string> table,
                   const platform::FileStamp& read_from, const HeatmapChoice& choice,
-                  const Machine& machine, const TableShape& shape);
+                  const Machine& machine, const TableShape& shape, const BlankRows& blank);
 
-// The table of the `n` most variable rows of `table`, the text of the data
-// file at `data_path`, written beside that file (see write_top_rows) and
-// planned as any table; refused when it cannot be written.
-Plan plan_top_rows(const std::string& data_path, const std::string& table, size_t n,
-                   const HeatmapChoice& choice, const Machine& machine);
+// The table a way out of `from` draws, made of `from`'s table and written
+// beside its data file (see write_derived): its path and what it holds of
+// the table ("the 2000 most variable of the 60000 rows of x.txt"), or why
+// it cannot be written. The plain way out draws the data file itself.
+DataProblem write_way_out(const Plan& from, const WayOut& way, std::string* path,
+                          std::string* words);
+
+// The choice a way out of `from` draws with: without clustering, or as
+// `from`'s.
+HeatmapChoice way_out_choice(const Plan& from, const WayOut& way);
+
+// The plan of a way out of `from`, its table read and checked as any.
+Plan plan_way_out(const Plan& from, const WayOut& way, const Machine& machine);
 
 // The display picture R makes for a data file: the path with ".jpg" added.
 std::string display_path(const std::string& data_path);

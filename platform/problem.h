@@ -6,12 +6,17 @@
 #include <string>
 #include <vector>
 
+// What the program can do about a problem itself, when the user asks:
+// write the table again with a name for its row-name column.
+enum class Remedy { none, name_row_column };
+
 // `what` is worded to follow the file's name ("the data file", "the
 // picture") and is empty when nothing was found; `fix` reads on its own, in
 // lower case.
 struct DataProblem {
   std::string what;
   std::string fix;
+  Remedy remedy = Remedy::none;
   explicit operator bool() const { return !what.empty(); }
 };
 

@@ -127,10 +127,12 @@ struct TableScan::Facts {
   bool first_row_all_text = false, seen_point = false, any_missing = false;
   std::string row_without_number;
   double lowest = INFINITY, highest = -INFINITY;
-  // For a Simple Heatmap: the first row it cannot scale, and why.
-  std::string unspread_row;
-  RowSpread unspread_kind = RowSpread::spread;
-  double unspread_value = 0;
+  // For a Simple Heatmap: the rows it leaves blank (without spread, or
+  // without numbers), the first few in words, and the first row whose
+  // numbers are too large for its arithmetic.
+  BlankRows blank;
+  std::string too_large_row;
+  double too_large_value = 0;
   // For clustering: the cells that hold a number, by row and by column,
   // and each column's and row's range.
   std::vector<Bits> row_numbers, column_numbers;
@@ -333,13 +335,18 @@ DataProblem take_row(Facts& f) {
   if (f.rows == 1 && all_text) f.first_row_all_text = true, f.first_row = fields;
   const std::string row_named = "line " + std::to_string(f.number) + " (" + fields[0] + ")";
   if (!row_has_number && f.row_without_number.empty()) f.row_without_number = row_named;
-  if (f.unspread_row.empty()) {
-    const RowSpread s = row_spread(f.values);
-    if (s != RowSpread::spread && s != RowSpread::no_numbers) {
-      f.unspread_row = row_named, f.unspread_kind = s;
-      f.unspread_value =
-          *std::find_if(f.values.begin(), f.values.end(), [](double v) { return !std::isnan(v); });
-    }
+  const RowSpread spread = row_spread(f.values);
+  const auto first_number = [&] {
+    return *std::find_if(f.values.begin(), f.values.end(), [](double v) { return !std::isnan(v); });
+  };
+  if (spread == RowSpread::too_large) {
+    if (f.too_large_row.empty()) f.too_large_row = row_named, f.too_large_value = first_number();
+  } else if (spread != RowSpread::spread) {
+    if (f.blank.first.size() < 3)
+      f.blank.first.push_back(row_named + " holds " +
+                              (spread == RowSpread::no_numbers ? std::string("only missing values")
+                                                               : unspread(spread, first_number())));
+    ++f.blank.count;
   }
   if (f.names_numeric) {
     double v;
@@ -427,19 +434,23 @@ DataProblem single_value(const Facts& f) {
 
 // A Simple Heatmap scales each row; a clustered one compares them.
 DataProblem too_large_to_scale(const Facts& f) {
-  if (f.clustered || f.unspread_kind != RowSpread::too_large) return {};
+  if (f.clustered || f.too_large_row.empty()) return {};
   return {
       "holds numbers too large for a Simple Heatmap's arithmetic, which leaves their row "
       "flat: " +
-          f.unspread_row + " holds " + shown_number(f.unspread_value),
+          f.too_large_row + " holds " + shown_number(f.too_large_value),
       fix_large};
 }
 
-DataProblem row_without_spread(const Facts& f) {
-  if (f.clustered || f.unspread_row.empty()) return {};
-  return {"has a row without spread, which a Simple Heatmap (scaling each row) leaves blank: " +
-              f.unspread_row + " holds " + unspread(f.unspread_kind, f.unspread_value),
-          "remove the row, or choose Advanced Heatmap, which colours the values as they are"};
+// A Simple Heatmap leaves a row without spread blank, and says so: only a
+// table whose every row it leaves blank makes an empty map.
+DataProblem every_row_blank(const Facts& f) {
+  if (f.clustered || f.blank.count < f.rows) return {};
+  return {
+      "has no row with spread, so a Simple Heatmap (scaling each row) leaves every row "
+      "blank: " +
+          f.blank.first[0],
+      "choose Advanced Heatmap, which colours the values as they are"};
 }
 
 // Rows that share only some cells have their distance scaled up.
@@ -462,7 +473,7 @@ DataProblem distances_too_large(const Facts& f) {
 
 // Suggested only where a Simple Heatmap draws the table.
 std::string or_simple(const Facts& f) {
-  return f.unspread_row.empty() ? ", or choose Simple Heatmap" : "";
+  return f.blank.count < f.rows && f.too_large_row.empty() ? ", or choose Simple Heatmap" : "";
 }
 
 DataProblem key_breaks_alike(const Facts& f) {
@@ -519,7 +530,7 @@ const Check table_checks[] = {
     single_numeric_column,
     single_value,
     too_large_to_scale,
-    row_without_spread,
+    every_row_blank,
     distances_too_large,
     key_breaks_alike,
     row_without_numbers,
@@ -580,19 +591,22 @@ DataProblem TableScan::problem() const {
   return {};
 }
 
+BlankRows TableScan::blank_rows() const { return facts_->blank; }
+
 TableShape TableScan::shape() const {
   const Facts& f = *facts_;
   return {f.rows, f.header.empty() ? 0 : static_cast<long>(f.header.size()) - 1};
 }
 
 DataProblem data_table_problem(const std::string& text, bool clustered, TableShape* shape,
-                               const Progress& progress) {
+                               const Progress& progress, BlankRows* blank) {
   TableScan scan(text, clustered);
   // A megabyte at a time, the progress told between.
   while (scan.step(1 << 20))
     if (progress && !progress(reading_share + (1 - reading_share) * scan.share()))
       return {check_stopped, ""};
   if (shape != nullptr) *shape = scan.shape();
+  if (blank != nullptr) *blank = scan.blank_rows();
   return scan.problem();
 }
 const DataProblem too_big_for_memory{

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "table/table.h"
@@ -20,8 +21,19 @@
 // nothing is found, `shape` (if given) gets the table's size.
 // `progress` is told how far the check has come (from a third of the
 // work on, the reading being the rest).
+// `blank`, if given, gets the rows a Simple Heatmap leaves blank.
+struct BlankRows;
 DataProblem data_table_problem(const std::string& text, bool clustered, TableShape* shape = nullptr,
-                               const Progress& progress = nullptr);
+                               const Progress& progress = nullptr, BlankRows* blank = nullptr);
+
+// The rows a Simple Heatmap, which scales each row, leaves blank: those
+// without spread (one number, numbers alike, or too close to part) and
+// those without numbers; how many, and the first three in words ("line 5
+// (g4) holds only the number 8").
+struct BlankRows {
+  long count = 0;
+  std::vector<std::string> first;
+};
 
 // The same check a step at a time, so that a large table is checked while
 // the windows go on answering: a scan of the lines that gathers what the
@@ -43,6 +55,7 @@ class TableScan {
   // and the table's size.
   DataProblem problem() const;
   TableShape shape() const;
+  BlankRows blank_rows() const;
 
   struct Facts;
 

@@ -307,10 +307,11 @@ DataProblem field_count_problem(size_t fields, size_t header, int number, bool f
                   ": the header begins with a tab or a blank, as write.table(quote = FALSE, "
                   "col.names = NA) writes it, and R skips the blanks at a line's start, so the "
                   "header has no name for the row-name column",
-              "write a name at the header's start (for instance gene)"};
+              "write a name at the header's start (for instance gene)", Remedy::name_row_column};
     return {what + ": the header has no name for the row-name column",
             "add one at its start (for instance gene); R's write.table writes such a header "
-            "unless it is given col.names = NA"};
+            "unless it is given col.names = NA",
+            Remedy::name_row_column};
   }
   if (fields > header)
     return {what,

@@ -6,7 +6,7 @@
 
 #include "table/data_check.h"
 #include "table/table_file.h"
-#include "table/top_rows.h"
+#include "table/derived.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

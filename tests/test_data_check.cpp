@@ -218,9 +218,11 @@ TEST(DataTableProblem, ReadsTheTableAsRDoes) {
        "(s1) and column 3 (s2)",
        "remove one of them"},
       {"simple: two rows that share no sample", "gene s1 s2\ng1 1 NA\ng2 NA 2\n", false,
-       "has a row without spread, which a Simple Heatmap (scaling each row) leaves blank: line 2 "
-       "(g1) holds a single number",
+       "has no row with spread, so a Simple Heatmap (scaling each row) leaves every row blank: "
+       "line 2 (g1) holds a single number",
        "choose Advanced Heatmap"},
+      {"simple: a constant row among rows with spread", "gene s1 s2\ng1 8 8\ng2 1 2\n", false, "",
+       ""},
       {"a column of words", "gene s1 s2\ng1 1 2\ng2 3 high\n", true,
        "has a column that is not numeric: column 3 (s2) holds 'high' on line 3", "NA"},
       {"a header one field short", "s1 s2\ng1 1 2\n", true,
@@ -458,14 +460,16 @@ class Maker {
       }
     }
     if (!(lo < hi)) t.drawable = false;
-    // A Simple Heatmap scales each row: one number, or numbers all alike,
-    // leave it blank.
+    // A Simple Heatmap scales each row: one number, numbers all alike, or
+    // none leave it blank, and a map of only such rows is empty.
+    size_t blank = 0;
     for (const auto& row : cells) {
       std::set<double> numbers;
       for (const Cell& cell : row)
         if (!std::isnan(cell.value)) numbers.insert(cell.value);
-      if (!t.clustered && numbers.size() == 1) t.drawable = false;
+      if (numbers.size() <= 1) ++blank;
     }
+    if (!t.clustered && blank == cells.size()) t.drawable = false;
     if (!t.clustered) return;
     // Clustering compares every two rows, and every two columns, by the
     // numbers both hold.
@@ -637,13 +641,12 @@ class Maker {
       m.values.push_back(row);
     }
     std::vector<std::string> extra_lines;  // before the header
-    const int fault = chance(35) ? -1 : pick(30);
+    const int fault = chance(35) ? -1 : pick(33);
     std::string tail;  // after the last line
     switch (fault) {
       case 0:  // a row without spread: a Simple Heatmap draws it blank
         for (double& v : m.values[1]) v = 3.5;
         c.fault = "a constant row";
-        if (!c.clustered) c.reason = "spread";
         break;
       case 1:  // an infinite value
         m.values[rows - 1][columns - 1] = INFINITY;
@@ -799,6 +802,22 @@ class Maker {
         c.fault = "write.table's default header";
         c.reason = "row-name";
         break;
+      case 30:  // a row of one number among missing values
+        for (int j = 0; j < columns; ++j)
+          m.values[1][static_cast<size_t>(j)] = j == columns / 2 ? 2.25 : NAN;
+        c.fault = "one number among NAs";
+        if (c.clustered) c.reason = "share no";
+        break;
+      case 31:  // every row constant, each its own number
+        for (int i = 0; i < rows; ++i)
+          for (double& v : m.values[static_cast<size_t>(i)]) v = i + 0.5;
+        c.fault = "every row constant";
+        c.reason = c.clustered ? "" : "every row blank";
+        break;
+      case 32:  // a row that differs only by float noise: 0.1 + 0.2 against 0.3
+        for (int j = 0; j < columns; ++j) m.values[1][static_cast<size_t>(j)] = j % 2 ? 0.3 : 0.1 + 0.2;
+        c.fault = "float noise in a row";
+        break;
     }
     // A missing value here and there can leave a row one number, which a
     // Simple Heatmap leaves blank whatever else the table holds.
@@ -923,7 +942,8 @@ std::string meant_file(const Meant& m) {
 // In one R session: the exact temp.R of each table, its picture devices
 // writing nothing and each heat map drawn once; the verdict is whether R
 // drew the table as it means it: rows, names (the samples' as R makes them
-// syntactic), numbers, and no row left blank or flat by the colouring.
+// syntactic), numbers, no row flat and not every row blank by the
+// colouring; and how many rows a Simple Heatmap left blank.
 const char* const judge = R"(
 installed.packages <- function(...) matrix("gplots", dimnames = list(NULL, "Package"))
 suppressPackageStartupMessages(library(gplots))
@@ -950,15 +970,16 @@ verdict <- function(meant) {
   m <- matrix(values, nrow = length(names), byrow = TRUE)
   same <- (is.na(m) & is.na(x)) | (!is.na(m) & !is.na(x) & abs(m - x) <= 1e-9 * pmax(1, abs(m)))
   if (!all(same)) return("values")
+  blank <- 0
   if (drawn$kind == "s") {
     s <- sweep(x, 1, rowMeans(x, na.rm = TRUE)); s <- sweep(s, 1, apply(s, 1, sd, na.rm = TRUE), "/")
     for (i in seq_len(nrow(s))) {
-      if (!any(!is.na(x[i, ]))) next
-      if (!any(is.finite(s[i, ]))) return("a blank row")
+      if (!any(is.finite(s[i, ]))) { blank <- blank + 1; next }
       v <- s[i, is.finite(s[i, ])]; if (length(unique(x[i, !is.na(x[i, ])])) > 1 && length(unique(v)) < 2) return("a flat row")
     }
+    if (blank == nrow(s)) return("an empty map")
   }
-  "drawn as laid out"
+  paste("drawn as laid out", blank)
 }
 for (f in sort(list.files(".", pattern = "^w[0-9]+[.]R$"))) {
   drawn <- NULL
@@ -1010,11 +1031,17 @@ TEST(DataTableProblem, AgreesWithRsWholeRoad) {
     char name[32];
     std::snprintf(name, sizeof name, "w%04d.R", i);
     const std::string r = r_said[name];
-    const bool drawn = r == "drawn as laid out";
-    const DataProblem p = data_table_problem(c.text, c.clustered);
+    const std::string laid_out = "drawn as laid out ";
+    const bool drawn = r.rfind(laid_out, 0) == 0;
+    BlankRows blank;
+    const DataProblem p = data_table_problem(c.text, c.clustered, nullptr, nullptr, &blank);
     std::string wrong;
     if (!p && !drawn) wrong = "let through, but R " + r;
     if (p && drawn) wrong = "refused, though R draws it as laid out";
+    // The rows a Simple Heatmap leaves blank, as the check tells them.
+    if (!p && drawn && !c.clustered && std::to_string(blank.count) != r.substr(laid_out.size()))
+      wrong = "let through with " + std::to_string(blank.count) + " blank rows, but R leaves " +
+              r.substr(laid_out.size());
     // Any of the reasons, parted by |.
     bool reason_given = c.reason.empty();
     for (size_t from = 0; from <= c.reason.size() && !reason_given;) {
@@ -1024,7 +1051,8 @@ TEST(DataTableProblem, AgreesWithRsWholeRoad) {
     }
     if (p && !drawn && !reason_given) wrong = "refused for another reason than '" + c.reason + "'";
     ++tally[(c.fault.empty() ? "clean" : c.fault) + (c.clustered ? ", clustered: " : ", simple: ") +
-            (p ? "refused" : "drawn") + (drawn == !p ? "" : " (R: " + r + ")")];
+            (p ? "refused" : drawn && r != laid_out + "0" ? "drawn, rows left blank" : "drawn") +
+            (drawn == !p ? "" : " (R: " + r + ")")];
     if (wrong.empty()) continue;
     if (++disagreements <= 25)
       ADD_FAILURE() << name << ": " << wrong

@@ -36,24 +36,30 @@ TEST(OfferedRowCounts, StayWithinAMinuteAndTheFreeMemory) {
 
 class WayOut : public ::testing::Test {
  protected:
-  void SetUp() override {
-    launch = gui::launch_in(dir.path());
-  }
-  void start(int rows, int columns = 24) {
-    gui::write_text(data, gui::expression_table(rows, columns));
-    original = gui::read_text(data);
+  void SetUp() override { launch = gui::launch_in(dir.path()); }
+  void start(int rows, int columns = 24) { start_with(gui::expression_table(rows, columns)); }
+  void start_with(const std::string& text) {
+    gui::write_text(data, text);
+    original = text;
     program = std::make_unique<gui::Program>(launch);
     main = gui::wait_window("Brindlewoodcraft5");
   }
-  // The heat map of the table of the most variable rows, drawn.
-  void expect_drawn(const gui::fs::path& top, int rows) {
+  // Presses the button the message (or viewer) `w` names `word` on.
+  void press(const gui::Window& w, const std::string& word) {
+    int x = 0, y = 0;
+    ASSERT_TRUE(gui::find_word(w, word, &x, &y)) << gui::ocr(w);
+    gui::click(w, x, y);
+  }
+  // The heat map of a table of `rows` rows drawn (a table a way out made
+  // begins with a note of the program's).
+  void expect_drawn(const gui::fs::path& top, int rows, int note = 1) {
     const std::vector<gui::Window> viewers = gui::wait_windows_of_size(1000, 1000, 1, seconds(120));
     ASSERT_EQ(viewers.size(), 1u) << program->err();
     EXPECT_EQ(gui::picture_size(top.string() + ".jpg"), std::make_pair(4724, 4724));
     std::istringstream lines(gui::read_text(top));
     int count = 0;
     for (std::string line; std::getline(lines, line);) ++count;
-    EXPECT_EQ(count, rows + 2);  // the note and the header too
+    EXPECT_EQ(count, rows + note + 1);  // the header too
     for (const gui::Window& w : gui::windows()) EXPECT_FALSE(gui::is_message(w)) << w.name;
   }
   void TearDown() override { EXPECT_TRUE(gui::read_text(data) == original) << "data changed"; }
@@ -129,6 +135,73 @@ TEST(WaysOut, AWideTableIsRefusedAndDrawnWithoutClusteringInOneClick) {
   EXPECT_EQ(gui::picture_size(data + ".jpg"), std::make_pair(4724, 4724));
   EXPECT_NE(gui::read_text(dir.path() / "temp.R").find("heatmap(genexp, Rowv=NA"),
             std::string::npos);
+}
+
+// A genome-wide table, asked for clustered, is too big for this computer;
+// drawn without clustering, its one row without spread is left blank, and
+// said so on the terminal and under the picture.
+TEST_F(WayOut, AGenomeDrawnWithoutClusteringSaysWhichRowIsBlank) {
+  std::string text = gui::expression_table(60000, 8);
+  const size_t at = text.find("\ng48879 ") + 1;
+  text.replace(at, text.find('\n', at) - at, "g48879 8 8 8 8 8 8 8 8");
+  start_with(text);
+  const gui::Window message = gui::create_from(main, "genome.txt");
+  ASSERT_TRUE(gui::is_message(message)) << program->err();
+  press(message, "without");
+  expect_drawn(data, 60000, 0);
+  EXPECT_TRUE(program->wait_err("data file " + data.string() +
+                                    ": 1 row is left blank, as a Simple Heatmap (scaling each "
+                                    "row) cannot colour a row without spread: line 48880 "
+                                    "(g48879) holds only the number 8",
+                                seconds(5)))
+      << program->err();
+  const gui::Window viewer = gui::wait_windows_of_size(1000, 1000, 1)[0];
+  EXPECT_NE(gui::ocr_line(viewer, 5, 967, 990, 32).find("left blank"), std::string::npos);
+}
+
+// R's write.table(m, sep = "\t", quote = FALSE, col.names = NA) begins its
+// header with a tab: refused, and drawn in one click with the row-name
+// column named.
+TEST_F(WayOut, TheTabBegunHeaderOfWriteTableIsNamedInOneClick) {
+  gui::sh("cd " + gui::quote(dir.path().string()) +
+          " && Rscript -e 'm <- matrix(c(1.5, 2, 3, 4, 5, 6.25, 7, 1, 9, 3, 2, 8), 4, dimnames = "
+          "list(paste0(\"g\", 1:4), paste0(\"s\", 1:3))); write.table(m, \"genome.txt\", sep = "
+          "\"\\t\", quote = FALSE, col.names = NA)'");
+  start_with(gui::read_text(data));
+  const gui::Window message = gui::create_from(main, "genome.txt");
+  ASSERT_TRUE(gui::is_message(message)) << program->err();
+  press(message, "Name");
+  const gui::fs::path named = dir.path() / "genome.txt.named.txt";
+  expect_drawn(named, 4);
+  EXPECT_NE(gui::read_text(named).find("\ngene\ts1\ts2\ts3\n"), std::string::npos)
+      << gui::read_text(named);
+}
+
+// A Simple Heatmap with many rows that do not vary offers, under the
+// picture, the table without them.
+TEST_F(WayOut, ManyRowsThatDoNotVaryAreLeftOutInOneClick) {
+  std::string text = gui::expression_table(40, 6);
+  for (int r = 1; r <= 40; r += 4) {
+    const std::string name = "\ng" + std::to_string(r) + " ";
+    const size_t at = text.find(name) + 1;
+    text.replace(at, text.find('\n', at) - at, name.substr(1) + "5 5 5 5 5 5");
+  }
+  launch.env["HOME"] = dir.path().string();
+  start_with(text);
+  gui::click(main, 325, 257);  // Simple Heatmap
+  const gui::Window viewer = gui::create_from(main, "genome.txt");
+  ASSERT_EQ(viewer.w, 1000) << program->err();
+  EXPECT_TRUE(program->wait_err("10 rows are left blank", seconds(5))) << program->err();
+  press(viewer, "Leave");
+  const gui::fs::path varying = dir.path() / "genome.txt.varying.txt";
+  EXPECT_TRUE(program->wait_err("table " + varying.string() + " holds the 30 rows of " +
+                                    data.string() + " that vary, without the 10 that do not",
+                                seconds(30)))
+      << program->err();
+  EXPECT_TRUE(gui::eventually(
+      [&] { return gui::wait_windows_of_size(1000, 1000, 2, seconds(0)).size() == 2; },
+      seconds(60)));
+  EXPECT_EQ(gui::picture_size(varying.string() + ".jpg"), std::make_pair(4724, 4724));
 }
 
 // 20,000 rows fit in memory but would take R over a minute to cluster.

@@ -44,12 +44,14 @@ MapView::MapView(int x, int y, int w, int h, const std::string& path, Fl_Image* 
 MapView::~MapView() { Fl::remove_timeout(show_tip, this); }
 
 void MapView::set_bars(Fl_Group* find_bar, Fl_Input* field, Fl_Box* find_says, Fl_Group* pick_bar,
-                       Fl_Box* pick_says) {
+                       Fl_Box* pick_says, Fl_Group* note_bar) {
   find_bar_ = find_bar;
   find_field_ = field;
   find_says_ = find_says;
   pick_bar_ = pick_bar;
   pick_says_ = pick_says;
+  note_bar_ = note_bar;
+  lay_out_bars();
 }
 
 // The bars stack along the window's foot, the find bar lowest.
@@ -58,7 +60,8 @@ void MapView::lay_out_bars() {
   if (win == nullptr) return;
   int bottom = win->h();
   for (const auto& [bar, height] :
-       {std::pair{find_bar_, find_bar_height}, std::pair{pick_bar_, pick_bar_height}})
+       {std::pair{find_bar_, find_bar_height}, std::pair{pick_bar_, pick_bar_height},
+        std::pair{note_bar_, pick_bar_height}})
     if (bar != nullptr && bar->visible()) {
       bar->resize(0, bottom - height, win->w(), height);
       bottom -= height;

@@ -28,10 +28,11 @@ class MapView : public PictureView {
   int handle(int event) override;
 
   // The window's bars along its foot: the find bar, its field and its
-  // words, and the line that says what is picked; each shown while it has
-  // something to say, the picture not drawn under them.
+  // words, the line that says what is picked, and the note on the picture;
+  // each shown while it has something to say, the picture not drawn under
+  // them.
   void set_bars(Fl_Group* find_bar, Fl_Input* field, Fl_Box* find_says, Fl_Group* pick_bar,
-                Fl_Box* pick_says);
+                Fl_Box* pick_says, Fl_Group* note_bar);
   bool finding() const;
   void open_find();
   void close_find();
@@ -90,4 +91,5 @@ class MapView : public PictureView {
   Fl_Box* find_says_ = nullptr;
   Fl_Group* pick_bar_ = nullptr;
   Fl_Box* pick_says_ = nullptr;
+  Fl_Group* note_bar_ = nullptr;
 };

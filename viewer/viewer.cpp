@@ -3,6 +3,7 @@
 #include "viewer/viewer.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Input.H>
@@ -54,15 +55,45 @@ void find_callback(Fl_Widget* w, void* view) {
 
 }  // namespace
 
+namespace {
+
+// The note's way out: the viewer's own, kept with its button.
+class NoteButton : public Fl_Button {
+ public:
+  NoteButton(int x, int y, int w, const PictureNote& note)
+      : Fl_Button(x, y, w, 26), take(note.take) {
+    copy_label(note.offer.c_str());
+  }
+  const std::function<void()> take;
+};
+
+void note_callback(Fl_Widget* w, void*) {
+  const std::function<void()> take = static_cast<NoteButton*>(w)->take;
+  w->deactivate();  // taken once
+  take();
+}
+
+}  // namespace
+
 void show_fitted_picture(const std::string& path, const FittedPicture& picture,
-                         std::shared_ptr<const Map> map) {
+                         std::shared_ptr<const Map> map, const PictureNote& note) {
   // The box reaches 10 pixels past the window's right and bottom edges.
   // Closed, it goes with its picture and all it decoded.
   Fl_Double_Window* window = new ClosingWindow(1000, 1000);
   MapView* view = new MapView(10, 10, tunables::viewer_box, tunables::viewer_box, path,
                               picture.image, picture.natural_w, picture.natural_h, std::move(map));
-  // The line that says what is picked, and the find bar, along the
-  // window's foot while they have something to say.
+  // The note, the line that says what is picked, and the find bar, along
+  // the window's foot while they have something to say.
+  Fl_Group* note_bar = new Fl_Group(0, 932, 1000, 34);
+  note_bar->box(FL_FLAT_BOX);
+  const int offer_w = note.offer.empty() ? 0 : 330;
+  PlainText* noted = new PlainText(15, 937, 970 - offer_w, 24, note.text);
+  noted->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+  if (offer_w > 0)
+    (new NoteButton(1000 - offer_w, 936, offer_w - 15, note))->callback(note_callback);
+  note_bar->resizable(noted);
+  note_bar->end();
+  if (note.text.empty()) note_bar->hide();
   Fl_Group* pick_bar = new Fl_Group(0, 966, 1000, 34);
   pick_bar->box(FL_FLAT_BOX);
   PlainText* picked = new PlainText(15, 971, 970, 24, "");
@@ -81,7 +112,7 @@ void show_fitted_picture(const std::string& path, const FittedPicture& picture,
   find_bar->resizable(says);
   find_bar->end();
   find_bar->hide();
-  view->set_bars(find_bar, field, says, pick_bar, picked);
+  view->set_bars(find_bar, field, says, pick_bar, picked, note_bar);
   view->redraw();
   window->end();
   window->callback(viewer_callback, view);

@@ -2,6 +2,7 @@
 // 1000 by 1000 area when it is larger, or says which file could not be shown.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,11 +18,20 @@ void show_image_window(const std::string& path);
 // The diagnostic line and the message for a picture that cannot be shown.
 void tell_picture_problem(const std::string& path, const DataProblem& problem);
 
+// A line under a picture from the start: what its drawing left out, and
+// a button (`offer`, when not empty) that takes a way out of it.
+struct PictureNote {
+  std::string text;
+  std::string offer;
+  std::function<void()> take;
+};
+
 // Opens a viewer window on `picture`, already loaded from `path` (see
 // load_fitted_picture) and readable; `map`, when given, is its heat map's
-// (the pointer then names the cell under it, and Ctrl+F finds a row).
+// (the pointer then names the cell under it, Ctrl+F finds a gene, and a
+// branch or a block can be picked), and `note` is said under it.
 void show_fitted_picture(const std::string& path, const FittedPicture& picture,
-                         std::shared_ptr<const Map> map = nullptr);
+                         std::shared_ptr<const Map> map = nullptr, const PictureNote& note = {});
 
 // Where a viewer's find bar begins.
 const int find_bar_top = 950;

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "harness/support.h"
-#include "table/top_rows.h"
+#include "table/derived.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ TEST(TopRowsTable, CopiesTheHeaderAndTheChosenLinesByteForByte) {
       "'g 2'\t1\t NA\t9  # far\r\n"  // 32
       "empty\tNA\tNA\tNA\r\n"        // no numbers: never
       "g3\t0\t10\t20";               // 100, no line end
-  const TopRows top = top_rows_table(table, 2, "expr.txt");
+  const DerivedTable top = top_rows_table(table, 2, "expr.txt");
   EXPECT_EQ(top.from, 5);
   EXPECT_EQ(top.kept, 2);
   EXPECT_EQ(top.text,
@@ -75,7 +75,7 @@ TEST(WriteTopRows, ReplacesItsOwnTableAndNoOtherFile) {
   gui::TempDir dir;
   const std::string data = (dir.path() / "x.txt").string();
   const std::string top500 = data + ".top500.txt";
-  TopRows top;
+  DerivedTable top;
   ASSERT_FALSE(write_top_rows(data, "gene s1 s2\ng1 1 2\ng2 1 5\ng3 2 2\n", 500, &top));
   EXPECT_EQ(top.kept, 2);
   EXPECT_EQ(gui::read_text(top500),
