@@ -91,9 +91,8 @@ double seconds_since(Clock::time_point t) {
 // One creation, from its click to its picture and map in the viewer: the
 // window it greys, the table's reading and check, the plan, the data
 // file's lock, the script's, the earlier pictures moved aside, the run of
-// R, the progress window, a stop asked for and a way out to follow; then,
-// for a moment, the earlier pictures it dropped. Each step comes from the
-// event loop: the reading and the check a step each time it is idle, a
+// R, the progress window, a stop asked for and a way out to follow. Each
+// step comes from the event loop: the reading and the check a step each time it is idle, a
 // timeout for the script's lock, and R's run (see RRun) for the rest.
 class Creation {
  public:
@@ -107,12 +106,10 @@ class Creation {
     Fl::remove_timeout(begin, this);
     Fl::remove_idle(read_some, this);
     Fl::remove_timeout(try_script, this);
-    Fl::remove_timeout(tidy, this);
     // At the program's end: R stopped with its run, and what the run
     // moved aside put back.
     run_.reset();
     if (!settled_) restore_pictures(kept_);
-    remove_dropped_pictures(dropped_);
     progress_.reset();
     set_greyed(false);
   }
@@ -266,10 +263,7 @@ class Creation {
       return end(f);
     }
     script_ = platform::stamp_of(script_file);
-    std::vector<std::string> kept = {plan_.saved, plan_.display};
-    for (const std::string& file : map_files(plan_.data_path, plan_.choice.clustered))
-      kept.push_back(file);
-    kept_ = keep_pictures(kept, *lock_);
+    kept_ = keep_pictures({plan_.saved, plan_.display}, *lock_);
     settled_ = false;
     profile_ = std::make_unique<MapProfile>();
     RunWatch watch;
@@ -360,9 +354,7 @@ class Creation {
     // pictures stay, and no window opens.
     if (closing_) return close_every_window();
     if (e == Ending::drawn) {
-      show_fitted_picture(plan_.display, f.picture, f.map, blank_rows_note());
-      Fl::add_timeout(tunables::tidy_after_seconds, tidy, this);
-      return;
+      return show_fitted_picture(plan_.display, f.picture, f.map, blank_rows_note());
     }
     Failure message = words_for(f.outcome).message;
     if (e == Ending::refused) message.extra = ways_out();
@@ -376,10 +368,12 @@ class Creation {
   void settle(Finished& f) {
     Outcome& o = f.outcome;
     if (o.ending == Ending::drawn) {
-      if (f.map != nullptr) write_map_files(plan_.data_path, *f.map);
-      // The lock stays until the earlier pictures are gone.
+      write_map_files(plan_.data_path, f.map.get());
+      // The earlier pictures go now (a few milliseconds), and with them the
+      // lock: no run holds the data file once its picture shows.
       drop_kept_pictures(kept_, *lock_);
-      dropped_ = kept_;
+      remove_dropped_pictures(kept_);
+      lock_.reset();
     } else {
       for (const KeptPicture& k : restore_pictures(kept_))
         o.not_put_back.emplace_back(k.path, k.hidden);
@@ -387,13 +381,6 @@ class Creation {
     }
     kept_.clear();
     settled_ = true;
-  }
-
-  static void tidy(void* data) {
-    Creation& c = *static_cast<Creation*>(data);
-    remove_dropped_pictures(c.dropped_);
-    c.dropped_.clear();
-    c.lock_.reset();
   }
 
   // A way out of the plan, taken: a request of its own, drawn by the
@@ -485,7 +472,7 @@ class Creation {
   std::unique_ptr<platform::FileLock> lock_, script_lock_;
   int script_tries_ = 0;
   platform::FileStamp script_;
-  std::vector<KeptPicture> kept_, dropped_;
+  std::vector<KeptPicture> kept_;
   bool settled_ = true;
   std::unique_ptr<MapProfile> profile_;
   std::unique_ptr<RRun> run_;

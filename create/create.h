@@ -14,12 +14,12 @@ struct Request;
 class Creation;
 
 // The creations of one main window, one at a time: the one under way, or
-// the last one, until what it left to tidy is done.
+// the last one.
 class Creator {
  public:
   Creator();
-  // The program's end: the earlier pictures a last run dropped are removed
-  // now, and a run still under way is stopped, its pictures put back.
+  // The program's end: a run still under way is stopped, its pictures put
+  // back.
   ~Creator();
   Creator(const Creator&) = delete;
   Creator& operator=(const Creator&) = delete;

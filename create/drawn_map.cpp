@@ -9,6 +9,7 @@
 #include "map/tree.h"
 #include "map/treeview.h"
 #include "platform/files.h"
+#include "platform/own_files.h"
 #include "platform/terminal.h"
 #include "render/map_profile.h"
 #include "table/cells.h"
@@ -41,34 +42,45 @@ std::shared_ptr<const Map> drawn_map(const Plan& plan, const MapProfile& profile
   return map;
 }
 
-std::vector<std::string> map_files(const std::string& data_path, bool clustered) {
-  if (!clustered) return {order_path(data_path)};
-  return {order_path(data_path), cdt_path(data_path), gtr_path(data_path), atr_path(data_path)};
-}
-
 namespace {
 
-// One file of the map, and the line that says where it went or why not.
-bool write_new(const std::string& path, const std::string& text) {
-  if (const int err = platform::write_whole_file(path, text, false)) {
+// One file of the map, written as the program's own (see write_own_file),
+// and where a file of the user's that stood at its name went; false, with
+// a line saying why, when it cannot be written.
+bool write_own(const std::string& data_path, const std::string& path, const std::string& text,
+               std::string* kept_words) {
+  std::string kept;
+  if (const int err = platform::write_own_file(data_path, path, text, &kept)) {
     platform::say("cannot write " + path + ": " + std::strerror(err));
     return false;
   }
+  if (!kept.empty()) *kept_words += "; the file that stood at " + path + " is kept as " + kept;
   return true;
 }
 
 }  // namespace
 
-void write_map_files(const std::string& data_path, const Map& map) {
+void write_map_files(const std::string& data_path, const Map* map) {
   const std::string table = order_path(data_path);
-  if (write_new(table, drawn_order_table(*map.cells, map.rows, map.columns)))
+  const bool trees = map != nullptr && map->row_tree && map->column_tree;
+  // Files of an earlier heat map that this one does not write no longer
+  // belong beside its pictures: the program's own go.
+  if (map == nullptr) platform::remove_own_file(data_path, table);
+  if (!trees)
+    for (const std::string& p : {cdt_path(data_path), gtr_path(data_path), atr_path(data_path)})
+      platform::remove_own_file(data_path, p);
+  if (map == nullptr) return;
+  std::string kept;
+  if (write_own(data_path, table, drawn_order_table(*map->cells, map->rows, map->columns), &kept))
     platform::say("table " + table + " holds the rows and columns of " + data_path +
-                  " in the order drawn");
-  if (!map.row_tree || !map.column_tree) return;
-  const bool written = write_new(cdt_path(data_path), cdt_text(map)) &
-                       write_new(gtr_path(data_path), tree_text(*map.row_tree, "GENE")) &
-                       write_new(atr_path(data_path), tree_text(*map.column_tree, "ARRY"));
+                  " in the order drawn" + kept);
+  if (!trees) return;
+  kept.clear();
+  const bool written =
+      write_own(data_path, cdt_path(data_path), cdt_text(*map), &kept) &
+      write_own(data_path, gtr_path(data_path), tree_text(*map->row_tree, "GENE"), &kept) &
+      write_own(data_path, atr_path(data_path), tree_text(*map->column_tree, "ARRY"), &kept);
   if (written)
     platform::say("files " + cdt_path(data_path) + ", .gtr and .atr hold the clustering of " +
-                  data_path + " for Java TreeView");
+                  data_path + " for Java TreeView" + kept);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/text.h"
 #include "table/cells.h"
 
 namespace {
@@ -128,23 +129,58 @@ double row_height(const Map& map) {
 
 double row_top(const Map& map, int place) { return map.top + place * row_height(map); }
 
-std::string cell_label(const Map& map, int place_down, int place_across) {
+std::string shown_name(const std::string& name) {
+  std::string shown;
+  for (char c : name)
+    shown += c == '\t' ? "\xe2\x86\x92" : c == '\n' || c == '\r' ? "\xe2\x86\xb5" : std::string(1, c);
+  return shown;
+}
+
+namespace {
+
+const char* const ellipsis = "\xe2\x80\xa6";
+
+// `text` of `n` characters at most: its start and its end, the middle cut.
+std::string shortened(const std::string& text, size_t n) {
+  std::vector<size_t> starts;  // of its characters
+  for (size_t i = 0; i < text.size(); i += platform::utf8_length(static_cast<unsigned char>(text[i])))
+    starts.push_back(i);
+  if (starts.size() <= n) return text;
+  const size_t head = std::max<size_t>(1, n * 2 / 3), tail = n > head + 1 ? n - head - 1 : 0;
+  return text.substr(0, starts[head]) + ellipsis +
+         (tail > 0 ? text.substr(starts[starts.size() - tail]) : std::string());
+}
+
+}  // namespace
+
+std::string cell_label(const Map& map, int place_down, int place_across, int width,
+                       const std::function<int(const std::string&)>& measure) {
   const TableCells& cells = *map.cells;
   const size_t r = static_cast<size_t>(map.rows[static_cast<size_t>(place_down)]);
   const size_t c = static_cast<size_t>(map.columns[static_cast<size_t>(place_across)]);
   const char* const dot = " \xc2\xb7 ";
+  std::string value = cells.cell(r, c);
+  const bool missing = value == "NA" || value.find_first_not_of(" \t") == std::string::npos;
   // A value of many digits, as written but shortened in its middle: its
   // whole text is in what is copied.
-  std::string value = cells.cell(r, c);
-  if (value.size() > 16)
-    value = value.substr(0, 10) + "\xe2\x80\xa6" + value.substr(value.size() - 4);
-  std::string label = cells.row_name(r) + dot + cells.column_name(c) + dot + value;
-  if (!map.clustered) {
+  value = missing ? "NA" : shortened(value, 15);
+  std::string colour;
+  if (!map.clustered && !missing) {
     // The colour a Simple Heatmap shows: the row scaled.
     const double scaled = cells.scaled(r, c);
     char text[48];
     if (std::isfinite(scaled)) std::snprintf(text, sizeof text, " (scaled %.2f)", scaled);
-    label += std::isfinite(scaled) ? text : " (not scaled: the row has no spread)";
+    colour = std::isfinite(scaled) ? text : " (not scaled: the row has no spread)";
   }
-  return label;
+  std::string gene = shown_name(cells.row_name(r)), sample = shown_name(cells.column_name(c));
+  const auto label = [&] { return gene + dot + sample + dot + value + colour; };
+  if (width <= 0 || !measure) return label();
+  // The longer name loses its middle first, a character at a time.
+  for (size_t g = platform::utf8_count(gene), s = platform::utf8_count(sample);
+       measure(label()) > width && (g > 8 || s > 8);) {
+    (g >= s ? g : s) -= 1;
+    gene = shortened(shown_name(cells.row_name(r)), g);
+    sample = shortened(shown_name(cells.column_name(c)), s);
+  }
+  return label();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,7 +99,14 @@ std::string column_name(const Map& map, int place);
 double column_left(const Map& map, int place);
 double column_width(const Map& map);
 
+// A name as the box and the lines of the viewer show it: a tab or a line
+// break inside it as a visible mark.
+std::string shown_name(const std::string& name);
+
 // The text that names the cell at these places: gene, sample and value as
-// the file writes them, and for a Simple Heatmap the scaled value its
-// colour shows.
-std::string cell_label(const Map& map, int place_down, int place_across);
+// the file writes them ("NA" for a missing one), and for a Simple Heatmap
+// the scaled value its colour shows, or why it has none. Within `width`
+// (when given, as `measure` measures text), the names are shortened in
+// their middle, the longer first, their starts always kept.
+std::string cell_label(const Map& map, int place_down, int place_across, int width = 0,
+                       const std::function<int(const std::string&)>& measure = nullptr);

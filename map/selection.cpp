@@ -88,9 +88,10 @@ Selection parent_selection(const Map& map, const Selection& s) {
 
 std::string selection_words(const Map& map, const Selection& s) {
   const int rows = s.down1 - s.down0 + 1, columns = s.across1 - s.across0 + 1;
-  const std::string genes = first_to_last(row_of(map, s.down0), row_of(map, s.down1), rows);
-  const std::string samples =
-      first_to_last(column_of(map, s.across0), column_of(map, s.across1), columns);
+  const std::string genes =
+      first_to_last(shown_name(row_of(map, s.down0)), shown_name(row_of(map, s.down1)), rows);
+  const std::string samples = first_to_last(shown_name(column_of(map, s.across0)),
+                                            shown_name(column_of(map, s.across1)), columns);
   switch (s.kind) {
     case Selection::Kind::rows:
       return counted(rows, "gene", "genes") + ": " + genes;

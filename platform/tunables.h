@@ -20,9 +20,6 @@ constexpr long first_offered_rows = 2000;
 
 // The progress window comes once a creation has taken this long.
 constexpr double progress_after_seconds = 1.0;
-// The earlier pictures are removed this long after the new one shows, off
-// the path to it (a 67 MB TIFF takes a while).
-constexpr double tidy_after_seconds = 1.0;
 // The box naming a cell comes once the pointer has rested this long.
 constexpr double box_after_seconds = 0.3;
 

@@ -13,6 +13,7 @@
 #include <new>
 
 #include "platform/files.h"
+#include "platform/own_files.h"
 #include "table/drawing.h"
 
 double row_variance(const std::vector<double>& values) {
@@ -162,13 +163,6 @@ DataProblem write_derived(
     const std::string& data_path, const std::string& path, const std::string& table,
     const std::function<DerivedTable(const std::string&, const std::string&)>& make,
     DerivedTable* top) {
-  if (std::ifstream existing{path, std::ios::binary}) {
-    std::string first(std::strlen(top_rows_mark), '\0');
-    existing.read(&first[0], static_cast<std::streamsize>(first.size()));
-    if (!written_by_top_rows(first))
-      return {"a file of that name is there, and this program did not write it",
-              "rename or move that file, then try again"};
-  }
   try {
     *top = make(table, std::filesystem::path(data_path).filename().string());
   } catch (const std::bad_alloc&) {
@@ -176,8 +170,9 @@ DataProblem write_derived(
             "close other programs and try again"};
   }
   // Written whole under a hidden name first, so that a table of that name
-  // is never half-written.
-  if (const int err = platform::write_whole_file(path, top->text))
+  // is never half-written; a file there that is not the program's own is
+  // kept under a name of its own.
+  if (const int err = platform::write_own_file(data_path, path, top->text, &top->kept_as))
     return {std::strerror(err), "copy the data file to a folder of your own, and try again"};
   return {};
 }

@@ -24,6 +24,8 @@ struct DerivedTable {
   std::string text;  // the table to write
   long kept = 0;     // data rows in it
   long from = 0;     // data rows of the table it was made from
+  // Where a file of the user's that stood at its name was kept, if one did.
+  std::string kept_as;
 };
 
 // The table's header line and its data lines whose numbers have spread
@@ -48,9 +50,10 @@ std::string varying_rows_path(const std::string& data_path);
 std::string named_header_path(const std::string& data_path);
 
 // Writes the table of the `n` most variable rows of `table`, the text of
-// the data file at `data_path`, beside that file (see top_rows_path). A
-// file of that name that this program did not write is left as it is, and
-// refused.
+// the data file at `data_path`, beside that file (see top_rows_path),
+// replacing only a table of the program's own there that nobody changed:
+// another file of that name is kept under a name of its own (see
+// platform::write_own_file).
 DataProblem write_top_rows(const std::string& data_path, const std::string& table, size_t n,
                            DerivedTable* top);
 

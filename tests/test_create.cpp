@@ -20,9 +20,7 @@ using gui::seconds;
 
 class Create : public ::testing::Test {
  protected:
-  void SetUp() override {
-    launch = gui::launch_in(dir.path());
-  }
+  void SetUp() override { launch = gui::launch_in(dir.path()); }
   void start() {
     program = std::make_unique<gui::Program>(launch);
     main = gui::wait_window("Brindlewoodcraft5");
@@ -60,8 +58,9 @@ TEST_F(Create, DrawsTheExampleDataAndShowsItFitted) {
   EXPECT_LT(std::atof(rmse.c_str()), 0.03) << rmse;
 }
 
-// The earlier pictures wait hidden beside the new ones for a moment after
-// the new heat map shows; a program closed in that moment takes them along.
+// The earlier pictures are gone once the new heat map shows: a program
+// closed at once leaves no hidden copy of them (the record of the files it
+// wrote stays, hidden too).
 TEST_F(Create, ClosedAtOnceLeavesNoHiddenCopies) {
   gui::write_text(dir.path() / "data.txt", "gene s1 s2 s3\ng1 1 2 3\ng2 3 1 2\ng3 2 3 1\n");
   start();
@@ -72,7 +71,8 @@ TEST_F(Create, ClosedAtOnceLeavesNoHiddenCopies) {
   ASSERT_EQ(program->wait_exit(seconds(10)), 0) << program->err();
   std::vector<std::string> hidden;
   for (const auto& e : gui::fs::directory_iterator(dir.path()))
-    if (e.path().filename().string().rfind(".data.txt", 0) == 0)
+    if (e.path().filename().string().rfind(".data.txt", 0) == 0 &&
+        e.path().filename() != ".data.txt.heatmap-written")
       hidden.push_back(e.path().filename().string());
   EXPECT_TRUE(hidden.empty()) << hidden[0];
   EXPECT_EQ(gui::picture_size(dir.path() / "data.txt.jpg"), std::make_pair(4724, 4724));
@@ -337,6 +337,56 @@ TEST_F(Create, OneRunOfRAndAPointerAtRestIsNamedAtOnce) {
   said = gui::ocr_box(viewer, 255, 255, 225);
   EXPECT_TRUE(names_the_cell(said)) << said;
   EXPECT_EQ(gui::read_text(dir.path() / "runs"), "temp.R\ntemp.R\n");
+}
+
+// A user's own order table (opened in a spreadsheet, saved in place, and
+// made read-only) is kept under a name of its own by the next Create, which
+// says where; the program's own table, unchanged, is simply replaced.
+TEST_F(Create, AUsersOrderTableIsKeptAndSaid) {
+  gui::write_text(dir.path() / "data.txt", gui::expression_table(12, 4));
+  start();
+  gui::close_window(create_from("data.txt"));
+  const gui::fs::path order = dir.path() / "data.txt.order.txt";
+  const std::string ours = gui::read_text(order);
+  gui::close_window(create_from("data.txt"));
+  EXPECT_FALSE(gui::fs::exists(dir.path() / "data.txt.order.yours.txt"));
+  gui::write_text(order, ours + "my notes\n");
+  gui::fs::permissions(order, gui::fs::perms::owner_read | gui::fs::perms::group_read);
+  gui::close_window(create_from("data.txt"));
+  const gui::fs::path kept = dir.path() / "data.txt.order.yours.txt";
+  EXPECT_EQ(gui::read_text(kept), ours + "my notes\n");
+  EXPECT_EQ(gui::read_text(order), ours);
+  EXPECT_NE(program->err().find("; the file that stood at " + order.string() + " is kept as " +
+                                kept.string()),
+            std::string::npos)
+      << program->err();
+}
+
+// Once a heat map shows, nothing holds its data file: a second window of
+// the program draws it at once, and so does this one through a link to
+// its folder.
+TEST_F(Create, ADataFileShownIsFreeForTheNextRun) {
+  gui::write_text(dir.path() / "data.txt", gui::expression_table(12, 4));
+  gui::fs::create_directory_symlink(dir.path(), dir.path() / "link");
+  start();
+  const gui::Window first = create_from("data.txt");
+  ASSERT_EQ(first.w, 1000);
+  gui::close_window(first);
+  gui::Program second(launch);
+  gui::Window other;
+  ASSERT_TRUE(gui::eventually(
+      [&] {
+        for (const gui::Window& w : gui::windows())
+          if (w.name == "Brindlewoodcraft5" && w.id != main.id) other = w;
+        return !other.id.empty();
+      },
+      seconds(20)));
+  const gui::Window second_viewer = gui::create_from(other, "data.txt");
+  EXPECT_EQ(second_viewer.w, 1000) << second.err();
+  EXPECT_EQ(second.err().find("another window"), std::string::npos) << second.err();
+  gui::close_window(second_viewer);
+  EXPECT_EQ(create_from("link/data.txt").w, 1000);
+  EXPECT_EQ(program->err().find("another window"), std::string::npos) << program->err();
 }
 
 // Where R cannot tell the map (here an R that reads no profile of the

@@ -71,7 +71,7 @@ TEST(TopRowsTable, KeepsTheRowsRRanksHighest) {
   EXPECT_EQ(ours.find("allna"), std::string::npos);
 }
 
-TEST(WriteTopRows, ReplacesItsOwnTableAndNoOtherFile) {
+TEST(WriteTopRows, ReplacesItsOwnTableAndKeepsAnyOtherFile) {
   gui::TempDir dir;
   const std::string data = (dir.path() / "x.txt").string();
   const std::string top500 = data + ".top500.txt";
@@ -85,11 +85,18 @@ TEST(WriteTopRows, ReplacesItsOwnTableAndNoOtherFile) {
   ASSERT_FALSE(write_top_rows(data, table, 500, &top));  // its own: replaced
   EXPECT_NE(gui::read_text(top500).find("g3 2 9"), std::string::npos);
 
+  // A file of the user's at the name, or the program's own edited since:
+  // kept under a name of its own, and the table written.
   const std::string theirs = data + ".top1000.txt";
   gui::write_text(theirs, "gene s1 s2\nmine 1 2\n");
-  const DataProblem refused = write_top_rows(data, table, 1000, &top);
-  EXPECT_EQ(refused.what, "a file of that name is there, and this program did not write it");
-  EXPECT_EQ(gui::read_text(theirs), "gene s1 s2\nmine 1 2\n");
+  ASSERT_FALSE(write_top_rows(data, table, 1000, &top));
+  EXPECT_EQ(top.kept_as, data + ".top1000.yours.txt");
+  EXPECT_EQ(gui::read_text(top.kept_as), "gene s1 s2\nmine 1 2\n");
+  EXPECT_EQ(gui::read_text(theirs).find("# Made by"), 0u);
+  gui::write_text(top500, gui::read_text(top500) + "g9 8 8\n");  // an edit, in place
+  ASSERT_FALSE(write_top_rows(data, table, 500, &top));
+  EXPECT_EQ(top.kept_as, data + ".top500.yours.txt");
+  EXPECT_NE(gui::read_text(top.kept_as).find("g9 8 8"), std::string::npos);
 
   // A link at the hidden name it writes first is removed, not followed.
   gui::write_text(dir.path() / "notes.txt", "my notes\n");

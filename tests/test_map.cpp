@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "map/map.h"
+#include "platform/text.h"
 #include "table/cells.h"
 
 namespace {
@@ -82,6 +83,38 @@ TEST(CellLabel, NamesTheCellAsTheFileWritesItAndTheColourSimpleShows) {
   EXPECT_EQ(cell_label(m, 1, 0),
             "TP53 \xc2\xb7 b \xc2\xb7 3.14159265\xe2\x80\xa6"
             "3846");
+}
+
+// A missing value is NA, in either kind; "not scaled" is only for a row
+// without spread.
+TEST(CellLabel, SaysNAForAMissingValue) {
+  EXPECT_EQ(cell_label(three_by_two(false), 0, 0), "MYC \xc2\xb7 b \xc2\xb7 NA");
+  EXPECT_EQ(cell_label(three_by_two(false), 2, 1),
+            "tp53bp1 \xc2\xb7 a \xc2\xb7 5 (not scaled: the row has no spread)");
+}
+
+// Long names lose their middles, the longer first, never their starts,
+// until the box fits; a tab in a name shows as a mark.
+TEST(CellLabel, ShortensLongNamesInTheirMiddleToFit) {
+  Map m = three_by_two();
+  m.cells = std::make_shared<const TableCells>(std::make_shared<const std::string>(
+      "gene \"control\tsample\" b\n"
+      "\"ENSG00000141510 tumor protein p53 [Source:HGNC Symbol;Acc:HGNC:11998]\" 1 2\n"
+      "x 5 5\ny 0.5 NA\n"));
+  const auto characters = [](const std::string& t) {
+    return static_cast<int>(platform::utf8_count(t));
+  };
+  const std::string whole = cell_label(m, 1, 1);
+  EXPECT_EQ(whole,
+            "ENSG00000141510 tumor protein p53 [Source:HGNC Symbol;Acc:HGNC:11998] \xc2\xb7 "
+            "control\xe2\x86\x92sample \xc2\xb7 1");
+  for (const int width : {60, 40, 30}) {
+    const std::string fitted = cell_label(m, 1, 1, width, characters);
+    EXPECT_LE(characters(fitted), width) << fitted;
+    EXPECT_EQ(fitted.rfind("ENSG0", 0), 0u) << fitted;  // its start
+    EXPECT_EQ(fitted.substr(fitted.size() - 1), "1");        // and the value
+  }
+  EXPECT_EQ(cell_label(m, 1, 1, 1000, characters), whole);
 }
 
 TEST(LeafOrder, TakesEachJoinsFirstMemberFirst) {

@@ -123,11 +123,14 @@ TEST_F(Planning, TheMostVariableRowsComeFromTheTableRead) {
   EXPECT_EQ(top.shape.rows, 500);
   EXPECT_EQ(*top.table, gui::read_text(top.data_path));
 
+  // A file of the user's at its name is kept, and said.
   gui::write_text(data + ".top1000.txt", "gene s1\nmine 1\n");
-  const Plan theirs = plan_way_out(whole, {WayOut::Kind::top_rows, 1000}, desktop);
-  ASSERT_TRUE(theirs.refused);
-  EXPECT_EQ(theirs.refused->ending, Ending::derived_not_written);
-  EXPECT_EQ(theirs.refused->file, data + ".top1000.txt");
+  const Plan kept = plan_way_out(whole, {WayOut::Kind::top_rows, 1000}, desktop);
+  ASSERT_FALSE(kept.refused) << kept.refused->problem.what;
+  EXPECT_EQ(kept.derived_words, "the 1000 most variable of the 3000 rows of " + data +
+                                    "; the file that stood at " + data + ".top1000.txt is kept as " +
+                                    data + ".top1000.yours.txt");
+  EXPECT_EQ(gui::read_text(data + ".top1000.yours.txt"), "gene s1\nmine 1\n");
 }
 
 // A table of `rows` by `columns` whose every `each`th row is constant.

@@ -98,10 +98,10 @@ TEST_F(Progress, ComesWhileRWorksAndStoppingItKeepsTheFolderAsItWas) {
     std::set<std::string> names;
     for (const auto& e : gui::fs::directory_iterator(data_dir))
       names.insert(e.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"big.txt", "big.txt.jpg", "big.txt.tif", "small.txt",
-                                            "small.txt.atr", "small.txt.cdt", "small.txt.gtr",
-                                            "small.txt.jpg", "small.txt.order.txt",
-                                            "small.txt.tif"}));
+    EXPECT_EQ(names, (std::set<std::string>{".small.txt.heatmap-written", "big.txt", "big.txt.jpg",
+                                            "big.txt.tif", "small.txt", "small.txt.atr",
+                                            "small.txt.cdt", "small.txt.gtr", "small.txt.jpg",
+                                            "small.txt.order.txt", "small.txt.tif"}));
     EXPECT_EQ(gui::read_text(big.string() + ".tif"), "older saved picture");
     EXPECT_EQ(gui::read_text(big.string() + ".jpg"), "older display picture");
   }

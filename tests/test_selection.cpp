@@ -37,7 +37,7 @@ TEST(Selection, ABranchOfRowsItsParentAndWhatIsSaidOfThem) {
   EXPECT_EQ(s.down0, 0);
   EXPECT_EQ(s.down1, 1);
   EXPECT_EQ(s.across1, 2);
-  EXPECT_EQ(selection_words(m, s), "2 genes: b\tc \xe2\x80\xa6 MYC");
+  EXPECT_EQ(selection_words(m, s), "2 genes: b\xe2\x86\x92" "c \xe2\x80\xa6 MYC");  // the tab shown
   // A name that holds a tab is copied as the file writes it.
   EXPECT_EQ(copied_text(m, s), "\"b\tc\"\nMYC\n");
   EXPECT_EQ(saved_table(m, s), "probe\ts3\ts1\t's 2'\n\"b\tc\"\t9\t7\t8\nMYC\t6\t4\tNA\n");

@@ -32,6 +32,8 @@ const int find_bar_height = 50, pick_bar_height = 34;
 const double found_pixels = 12;
 
 const Fl_Color pick_colour = fl_rgb_color(0, 90, 200);
+const Fl_Font tip_font = FL_HELVETICA;
+const int tip_size = 14;
 // The label beside what a find found.
 const Fl_Color found_label = fl_rgb_color(225, 235, 255);
 
@@ -180,7 +182,10 @@ void MapView::show_tip(void* data) {
   int down, across;
   Side side;
   if (v->cell_under(v->pointer_x_, v->pointer_y_, &down, &across)) {
-    v->tip_ = cell_label(*v->map_, down, across);
+    // Within the view, the names shortened in their middle if need be.
+    fl_font(tip_font, tip_size);
+    v->tip_ = cell_label(*v->map_, down, across, v->area().vis_w - 24,
+                         [](const std::string& t) { return static_cast<int>(fl_width(t.c_str())); });
   } else if (const int join = v->join_under(v->pointer_x_, v->pointer_y_, &side); join >= 0) {
     v->tip_ = branch_words(*v->map_, side, join);
   } else {
@@ -404,7 +409,7 @@ void MapView::draw_over() {
       // Its name beside it: right of the row, or below the column.
       double wx, wy;
       window_point(row ? px1 : (px0 + px1) / 2, row ? (py0 + py1) / 2 : py1, &wx, &wy);
-      const std::string name = found_name(m, f);
+      const std::string name = shown_name(found_name(m, f));
       fl_font(FL_HELVETICA_BOLD, 14);
       const int w = static_cast<int>(fl_width(name.c_str())) + 10, h = fl_height() + 6;
       const ViewArea a = area();
@@ -425,12 +430,14 @@ void MapView::draw_over() {
 // The box naming what is under the pointer, beside it and within the view.
 void MapView::draw_tip() {
   if (!tip_shown_ || tip_.empty()) return;
-  fl_font(FL_HELVETICA, 14);
+  fl_font(tip_font, tip_size);
   const int w = static_cast<int>(fl_width(tip_.c_str())) + 12, h = fl_height() + 8;
   const ViewArea a = area();
   int tx = pointer_x_ + 16, ty = pointer_y_ + 16;
   if (tx + w > x() + a.vis_w) tx = pointer_x_ - 8 - w;
   if (ty + h > y() + a.vis_h) ty = pointer_y_ - 8 - h;
+  tx = std::max(x(), std::min(tx, x() + a.vis_w - w));
+  ty = std::max(y(), std::min(ty, y() + a.vis_h - h));
   fl_color(fl_rgb_color(255, 255, 225));
   fl_rectf(tx, ty, w, h);
   fl_color(FL_BLACK);

@@ -1,0 +1,111 @@
+// The files the program writes beside a data file, known again by a record
+// of what it wrote, and anything else at their names kept.
+#include "platform/own_files.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "platform/files.h"
+
+namespace platform {
+
+namespace {
+
+// A file as written: its size, its time of change and a hash of its bytes.
+struct Written {
+  long long size = -1, changed_ns = 0;
+  uint64_t hash = 0;
+};
+
+// FNV-1a, 64 bits: enough to tell an edit from the bytes written.
+uint64_t hash_of(const std::string& bytes) {
+  uint64_t h = 14695981039346656037ULL;
+  for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ULL;
+  return h;
+}
+
+// The record: a line a file, its name then what was written, tab-parted.
+std::map<std::string, Written> read_record(const std::string& data_path) {
+  std::map<std::string, Written> record;
+  std::string text, why;
+  if (!read_small_file(own_record_name(data_path), 1 << 20, &text, &why)) return record;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    Written w;
+    if (std::sscanf(line.c_str() + tab + 1, "%lld\t%lld\t%" SCNx64, &w.size, &w.changed_ns,
+                    &w.hash) == 3)
+      record[line.substr(0, tab)] = w;
+  }
+  return record;
+}
+
+void write_record(const std::string& data_path, const std::map<std::string, Written>& record) {
+  std::string text;
+  char line[96];
+  for (const auto& [name, w] : record) {
+    std::snprintf(line, sizeof line, "\t%lld\t%lld\t%" PRIx64 "\n", w.size, w.changed_ns, w.hash);
+    text += name + line;
+  }
+  write_whole_file(own_record_name(data_path), text);
+}
+
+std::string name_of(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
+
+}  // namespace
+
+std::string own_record_name(const std::string& data_path) {
+  return hidden_beside(data_path, ".heatmap-written");
+}
+
+std::string kept_name(const std::string& path) {
+  const std::filesystem::path p(path);
+  const std::string stem = (p.parent_path() / p.stem()).string(),
+                    extension = p.extension().string();
+  for (int n = 1;; ++n) {
+    const std::string name =
+        stem + ".yours" + (n == 1 ? std::string() : "-" + std::to_string(n)) + extension;
+    if (access(name.c_str(), F_OK) != 0 && errno == ENOENT) return name;
+  }
+}
+
+bool is_own_file(const std::string& data_path, const std::string& path) {
+  const std::map<std::string, Written> record = read_record(data_path);
+  const auto w = record.find(name_of(path));
+  if (w == record.end()) return false;
+  const FileStamp now = stamp_of(path);
+  if (now.size != w->second.size || now.changed_ns != w->second.changed_ns) return false;
+  std::string bytes, why;
+  return read_small_file(path, now.size, &bytes, &why) && hash_of(bytes) == w->second.hash;
+}
+
+int write_own_file(const std::string& data_path, const std::string& path, const std::string& text,
+                   std::string* kept) {
+  kept->clear();
+  if (stamp_of(path).size >= 0 && !is_own_file(data_path, path)) {
+    const std::string other = kept_name(path);
+    if (std::rename(path.c_str(), other.c_str()) != 0) return errno;
+    *kept = other;
+  }
+  if (const int err = write_whole_file(path, text)) return err;
+  std::map<std::string, Written> record = read_record(data_path);
+  const FileStamp written = stamp_of(path);
+  record[name_of(path)] = {written.size, written.changed_ns, hash_of(text)};
+  write_record(data_path, record);
+  return 0;
+}
+
+void remove_own_file(const std::string& data_path, const std::string& path) {
+  if (is_own_file(data_path, path)) unlink(path.c_str());
+}
+
+}  // namespace platform

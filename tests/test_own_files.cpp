@@ -1,0 +1,56 @@
+// The files the program writes beside a data file: its own, unchanged,
+// are replaced; a user's file at the name, or its own edited since, read-
+// only or not, is kept under a name of its own; and the program's own
+// removed when they no longer belong.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "harness/support.h"
+#include "platform/files.h"
+#include "platform/own_files.h"
+
+namespace {
+
+TEST(OwnFiles, ReplaceOnlyWhatTheProgramWroteAndNobodyChanged) {
+  gui::TempDir dir;
+  const std::string data = (dir.path() / "x.txt").string(), order = data + ".order.txt";
+  std::string kept;
+  ASSERT_EQ(platform::write_own_file(data, order, "first\n", &kept), 0);
+  EXPECT_EQ(kept, "");
+  EXPECT_TRUE(platform::is_own_file(data, order));
+  ASSERT_EQ(platform::write_own_file(data, order, "second\n", &kept), 0);  // its own: replaced
+  EXPECT_EQ(kept, "");
+  EXPECT_EQ(gui::read_text(order), "second\n");
+
+  // Edited in place, as a spreadsheet saves, and made read-only.
+  gui::write_text(order, "second, with my notes\n");
+  gui::fs::permissions(order, gui::fs::perms::owner_read);
+  EXPECT_FALSE(platform::is_own_file(data, order));
+  ASSERT_EQ(platform::write_own_file(data, order, "third\n", &kept), 0);
+  EXPECT_EQ(kept, data + ".order.yours.txt");
+  EXPECT_EQ(gui::read_text(kept), "second, with my notes\n");
+  EXPECT_EQ(gui::read_text(order), "third\n");
+  // Another of the user's: the next free name.
+  gui::write_text(order, "mine too\n");
+  ASSERT_EQ(platform::write_own_file(data, order, "fourth\n", &kept), 0);
+  EXPECT_EQ(kept, data + ".order.yours-2.txt");
+  EXPECT_EQ(gui::read_text(kept), "mine too\n");
+
+  // Same size, same time: the bytes tell an edit.
+  const platform::FileStamp before = platform::stamp_of(order);
+  gui::write_text(order, "FOURTH\n");
+  const struct timespec times[2] = {
+      {0, UTIME_OMIT}, {before.changed_ns / 1000000000, before.changed_ns % 1000000000}};
+  utimensat(AT_FDCWD, order.c_str(), times, 0);
+  EXPECT_FALSE(platform::is_own_file(data, order));
+
+  // Removed only when it is the program's own, unchanged.
+  platform::remove_own_file(data, order);
+  EXPECT_TRUE(gui::fs::exists(order));
+  ASSERT_EQ(platform::write_own_file(data, data + ".cdt", "tree\n", &kept), 0);
+  platform::remove_own_file(data, data + ".cdt");
+  EXPECT_FALSE(gui::fs::exists(data + ".cdt"));
+}
+
+}  // namespace
