@@ -178,14 +178,8 @@ TEST_F(BadInput, ASecondWindowOnTheSameFileIsTold) {
   const gui::fs::path data = dir.path() / "data.txt";
   const Earlier earlier = begin_long_run(dir.path());
   gui::Program second(launch);
-  gui::Window other;
-  ASSERT_TRUE(gui::eventually(
-      [&] {
-        for (const gui::Window& w : gui::windows())
-          if (w.name == "Brindlewoodcraft5" && w.id != main.id) other = w;
-        return !other.id.empty();
-      },
-      seconds(20)));
+  const gui::Window other = gui::wait_other_main(main);
+  ASSERT_FALSE(other.id.empty());
   const gui::Window told = gui::create_from(other, "data.txt");
   EXPECT_TRUE(gui::is_message(told));
   EXPECT_TRUE(second.wait_err(

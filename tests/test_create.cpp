@@ -373,14 +373,8 @@ TEST_F(Create, ADataFileShownIsFreeForTheNextRun) {
   ASSERT_EQ(first.w, 1000);
   gui::close_window(first);
   gui::Program second(launch);
-  gui::Window other;
-  ASSERT_TRUE(gui::eventually(
-      [&] {
-        for (const gui::Window& w : gui::windows())
-          if (w.name == "Brindlewoodcraft5" && w.id != main.id) other = w;
-        return !other.id.empty();
-      },
-      seconds(20)));
+  const gui::Window other = gui::wait_other_main(main);
+  ASSERT_FALSE(other.id.empty());
   const gui::Window second_viewer = gui::create_from(other, "data.txt");
   EXPECT_EQ(second_viewer.w, 1000) << second.err();
   EXPECT_EQ(second.err().find("another window"), std::string::npos) << second.err();

@@ -459,6 +459,18 @@ void wrap_rscript(Launch& launch, const fs::path& dir, const std::string& before
   launch.env["PATH"] = (dir / "bin").string() + ":" + std::getenv("PATH");
 }
 
+Window wait_other_main(const Window& main, seconds limit) {
+  Window other;
+  eventually(
+      [&] {
+        for (const Window& w : windows())
+          if (w.name == "Brindlewoodcraft5" && w.id != main.id) other = w;
+        return !other.id.empty();
+      },
+      limit);
+  return other;
+}
+
 bool run_until(const std::function<bool()>& done, seconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (!done()) {

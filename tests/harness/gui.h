@@ -78,6 +78,8 @@ std::vector<Window> windows();
 // Waits for a visible window titled `name`, or for `count` windows of a size.
 Window wait_window(const std::string& name, seconds limit = seconds(20));
 std::vector<Window> wait_windows_of_size(int w, int h, size_t count, seconds limit = seconds(20));
+// Waits for the main window of a second program, other than `main`.
+Window wait_other_main(const Window& main, seconds limit = seconds(20));
 
 // Whether the window is the program's message that no picture can be shown,
 // and waiting for `count` of them.
