@@ -317,6 +317,7 @@ class Creation {
     if (why.empty()) {
       f.picture = load_fitted_picture(plan_.display, tunables::viewer_box, tunables::viewer_box);
       if (f.picture.image == nullptr) bad = plan_.display, why = "it does not decode to its end";
+      if (plan_.saved != plan_.display) f.picture.lossless = plan_.saved;
     }
     if (!why.empty()) {
       f.outcome.ending = Ending::picture_not_whole;

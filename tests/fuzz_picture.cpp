@@ -1,7 +1,9 @@
 // Fuzzes the reading of pictures the viewer shows: JPEG and PNG bytes, as
-// the gallery may hold any, decoded within a budget as the viewer does.
+// the gallery may hold any, and TIFF, as R saves its lossless copy,
+// decoded within a budget as the viewer does.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +11,7 @@
 
 #include "decode/jpeg.h"
 #include "decode/png.h"
+#include "decode/tiff.h"
 
 namespace {
 
@@ -46,6 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (png.ok() && png.decoder_bytes() < budget && pixels < (1LL << 24)) {
       Discard discard;
       png.decode_rows(discard);
+    }
+  }
+  {
+    TiffFile tiff(path, budget);
+    if (tiff.ok()) {
+      Pixels region;
+      tiff.decode_region(tiff.width() / 4, tiff.height() / 4, std::min(tiff.width() / 2 + 1, 64),
+                         std::min(tiff.height() / 2 + 1, 64), &region);
     }
   }
   return 0;

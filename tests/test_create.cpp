@@ -9,6 +9,8 @@
 #include <cstdio>
 
 #include "create/create.h"
+#include "decode/jpeg.h"
+#include "decode/tiff.h"
 #include "harness/gui.h"
 #include "harness/judge.h"
 #include "map/report.h"
@@ -381,6 +383,48 @@ TEST_F(Create, ADataFileShownIsFreeForTheNextRun) {
   gui::close_window(second_viewer);
   EXPECT_EQ(create_from("link/data.txt").w, 1000);
   EXPECT_EQ(program->err().find("another window"), std::string::npos) << program->err();
+}
+
+// From natural size on, the viewer shows the pixels R saved without the
+// JPEG's losses: the colour under the box is R's, even where rows are a
+// pixel or two high.
+TEST_F(Create, NaturalSizeShowsTheColoursRSaved) {
+  gui::write_text(dir.path() / "tall.txt", gui::expression_table(1500, 6));
+  start();
+  gui::Window viewer = create_from("tall.txt");
+  ASSERT_EQ(viewer.w, 1000) << program->err();
+  const int ax = 600, ay = 500;
+  gui::key_at(viewer, ax, ay, "1");
+  gui::sh("sleep 1");
+  const std::vector<unsigned char> shown = gui::window_pixels(viewer);
+  Pixels tiff, jpeg;
+  ASSERT_TRUE(
+      TiffFile((dir.path() / "tall.txt.tif").string()).decode_region(0, 0, 4724, 4724, &tiff));
+  ASSERT_TRUE(JpegFile((dir.path() / "tall.txt.jpg").string()).decode(8, &jpeg));
+  // The picture point under the pointer stays under it: a 40 by 40 block
+  // away from the box beside the pointer, within a pixel or two of where
+  // the arithmetic puts it.
+  const double fitted = 1000.0 / 4724;
+  const int px = static_cast<int>((ax - 10 + 0.5) / fitted),
+            py = static_cast<int>((ay - 10 + 0.5) / fitted);
+  const auto matches = [&](const Pixels& picture, int dx, int dy) {
+    for (int r = -20; r < 20; ++r)
+      for (int c = -20; c < 20; ++c)
+        for (int k = 0; k < 3; ++k)
+          if (shown[(static_cast<size_t>(ay - 150 + r) * 1000 + ax - 150 + c) * 3 + k] !=
+              picture.data[(static_cast<size_t>(py - 150 + dy + r) * 4724 + px - 150 + dx + c) * 3 +
+                           k])
+            return false;
+    return true;
+  };
+  bool like_tiff = false, like_jpeg = false;
+  for (int dy = -3; dy <= 3; ++dy)
+    for (int dx = -3; dx <= 3; ++dx) {
+      like_tiff = like_tiff || matches(tiff, dx, dy);
+      like_jpeg = like_jpeg || matches(jpeg, dx, dy);
+    }
+  EXPECT_TRUE(like_tiff) << "not R's own pixels";
+  EXPECT_FALSE(like_jpeg) << "the JPEG's pixels: the test cannot tell them apart here";
 }
 
 // Where R cannot tell the map (here an R that reads no profile of the

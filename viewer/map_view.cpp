@@ -184,8 +184,9 @@ void MapView::show_tip(void* data) {
   if (v->cell_under(v->pointer_x_, v->pointer_y_, &down, &across)) {
     // Within the view, the names shortened in their middle if need be.
     fl_font(tip_font, tip_size);
-    v->tip_ = cell_label(*v->map_, down, across, v->area().vis_w - 24,
-                         [](const std::string& t) { return static_cast<int>(fl_width(t.c_str())); });
+    v->tip_ = cell_label(*v->map_, down, across, v->area().vis_w - 24, [](const std::string& t) {
+      return static_cast<int>(fl_width(t.c_str()));
+    });
   } else if (const int join = v->join_under(v->pointer_x_, v->pointer_y_, &side); join >= 0) {
     v->tip_ = branch_words(*v->map_, side, join);
   } else {

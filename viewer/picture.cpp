@@ -200,7 +200,7 @@ FittedPicture load_through_cache(const std::string& path) {
     fitted.problem = {what, "make the picture again, or copy it again from where it came"};
     return fitted;
   }
-  return {picture, picture->w(), picture->h(), {}};
+  return {picture, picture->w(), picture->h(), {}, {}};
 }
 
 bool fits(int iw, int ih, int bw, int bh) {
@@ -257,7 +257,7 @@ FittedPicture load_fitted_picture(const std::string& path, int bw, int bh,
   Reducing reducing(scaled_side(p.w, eighths), scaled_side(p.h, eighths), fit.w, fit.h,
                     pixels.get(), tick);
   if ((fitted.problem = p.decode_rows(eighths, reducing))) return fitted;
-  return {rgb_image(pixels.release(), fit.w, fit.h, 3), p.w, p.h, {}};
+  return {rgb_image(pixels.release(), fit.w, fit.h, 3), p.w, p.h, {}, {}};
 }
 
 bool pixels_of(const Fl_Image* image, int eighths, Pixels* out) {

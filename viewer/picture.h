@@ -31,6 +31,10 @@ struct FittedPicture {
   Fl_Image* image = nullptr;  // null when the file cannot be shown
   int natural_w = 0, natural_h = 0;
   DataProblem problem;  // why not, worded to follow "the picture"
+  // The same picture saved without losses (a TIFF or PNG R wrote beside
+  // a display JPEG), which the viewer shows from natural size on; empty
+  // for none.
+  std::string lossless;
 };
 
 // The picture at `path`, fitted to a `bw` by `bh` box. Only JPEG and PNG

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "decode/png.h"
+#include "decode/tiff.h"
 #include "platform/terminal.h"
 #include "platform/text.h"
 #include "platform/tunables.h"
@@ -92,9 +94,55 @@ PictureView::Span PictureView::shown_span(const Zoom& z) const {
           std::min(lh, (a.vis_h - z.y + m - 1) / m)};
 }
 
+void PictureView::set_lossless(const std::string& path) {
+  lossless_ = path;
+  lossless_stamp_ = platform::stamp_of(path);
+}
+
+namespace {
+
+// A PNG's rows, of which only a region is kept.
+class RegionRows : public RowSink {
+ public:
+  RegionRows(int x, int y, int w, int h, Pixels* out) : x_(x), y_(y), w_(w), h_(h), out_(out) {
+    out->w = w, out->h = h, out->d = 3;
+    out->data.assign(static_cast<size_t>(3) * w * h, 0);
+  }
+  void row(const unsigned char* pixels) override {
+    if (row_ >= y_ && row_ < y_ + h_)
+      std::memcpy(&out_->data[static_cast<size_t>(row_ - y_) * w_ * 3], pixels + 3 * x_,
+                  static_cast<size_t>(3) * w_);
+    ++row_;
+  }
+
+ private:
+  int x_, y_, w_, h_, row_ = 0;
+  Pixels* out_;
+};
+
+}  // namespace
+
+// The region at natural size from the picture without losses, when it is
+// still the one shown with it and reads whole within the budget.
+bool PictureView::decode_lossless(int x, int y, int w, int h, Pixels* out) const {
+  if (lossless_.empty() || platform::stamp_of(lossless_) != lossless_stamp_) return false;
+  if (is_tiff_file(lossless_)) {
+    TiffFile tiff(lossless_, picture_budget());
+    return tiff.width() == iw_ && tiff.height() == ih_ && tiff.decode_region(x, y, w, h, out);
+  }
+  PngFile png(lossless_);
+  if (!png.ok() || png.width() != iw_ || png.height() != ih_ ||
+      png.decoder_bytes() + 3LL * w * h > picture_budget())
+    return false;
+  RegionRows rows(x, y, w, h, out);
+  return png.decode_rows(rows);
+}
+
 // A JPEG's region, decoded alone, or another picture whole: within the
-// budget a picture's decoding may take.
+// budget a picture's decoding may take. From natural size on, the picture
+// without losses where there is one.
 DataProblem PictureView::decode_part(int eighths, int* x, int y, int* w, int h, Pixels* out) const {
+  if (eighths == 8 && decode_lossless(*x, y, *w, h, out)) return {};
   if (!is_jpeg_file(path_)) return load_picture_at(path_, eighths, out);
   JpegFile jpeg(path_, picture_budget());
   const long long need = jpeg.decoder_bytes() + 3LL * *w * h;

@@ -34,6 +34,10 @@ class PictureView : public Fl_Box {
   void pan_by(int dx, int dy);
   const Zoom& zoom() const { return zoom_; }
 
+  // The same picture without losses (see FittedPicture), which natural
+  // size and beyond show; the JPEG where it cannot be read.
+  void set_lossless(const std::string& path);
+
   // The window's foot from `y` down is its bars': the picture is not drawn
   // there (0: the window's whole height is the picture's).
   void set_foot(int y);
@@ -71,9 +75,12 @@ class PictureView : public Fl_Box {
   bool decode(int eighths, const Span& want, bool wide);
   static void widen(void* view);
   DataProblem decode_part(int eighths, int* x, int y, int* w, int h, Pixels* out) const;
+  bool decode_lossless(int x, int y, int w, int h, Pixels* out) const;
 
   std::string path_;
   platform::FileStamp stamp_;  // the file as it was when shown
+  std::string lossless_;
+  platform::FileStamp lossless_stamp_;
   int iw_, ih_;
   Zoom zoom_;
   // Of the picture at the scale being shown (k/8 of its natural size), the

@@ -113,6 +113,7 @@ void show_fitted_picture(const std::string& path, const FittedPicture& picture,
   find_bar->end();
   find_bar->hide();
   view->set_bars(find_bar, field, says, pick_bar, picked, note_bar);
+  if (!picture.lossless.empty()) view->set_lossless(picture.lossless);
   view->redraw();
   window->end();
   window->callback(viewer_callback, view);

@@ -1,0 +1,150 @@
+// TIFF pictures read with libtiff, a region at a time, as 8-bit RGB.
+#include "decode/tiff.h"
+
+#include <tiffio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+#include "platform/files.h"
+
+struct TiffReader {
+  TIFF* tiff = nullptr;
+  platform::OpenedFile opened;
+  long long budget = 0;
+  int width = 0, height = 0, samples = 0;
+  std::string fault;
+};
+
+namespace {
+
+// libtiff says what is wrong through a handler of the whole program's: the
+// reader at work keeps its first words. (One reader works at a time: the
+// event loop's.)
+thread_local TiffReader* working = nullptr;
+
+void on_error(const char*, const char* format, va_list args) {
+  if (working == nullptr || !working->fault.empty()) return;
+  char message[256];
+  std::vsnprintf(message, sizeof message, format, args);
+  working->fault = message;
+}
+
+void on_warning(const char*, const char*, va_list) {}
+
+// The reader at work while it lives, and the handlers on it.
+struct Working {
+  explicit Working(TiffReader* r) {
+    working = r;
+    TIFFSetErrorHandler(on_error);
+    TIFFSetWarningHandler(on_warning);
+  }
+  ~Working() { working = nullptr; }
+};
+
+const unsigned char grey = 192;  // the viewer's background, under transparency
+
+}  // namespace
+
+bool is_tiff_file(const std::string& path) {
+  const platform::OpenedFile f = platform::open_regular(path);
+  if (f.fd < 0) return false;
+  unsigned char magic[4] = {};
+  const bool read = ::read(f.fd, magic, 4) == 4;
+  close(f.fd);
+  return read && ((magic[0] == 'I' && magic[1] == 'I' && magic[2] == 42 && magic[3] == 0) ||
+                  (magic[0] == 'M' && magic[1] == 'M' && magic[2] == 0 && magic[3] == 42));
+}
+
+TiffFile::TiffFile(const std::string& path, long long budget) : reader_(new TiffReader) {
+  TiffReader& r = *reader_;
+  r.budget = budget;
+  r.opened = platform::open_regular(path);
+  if (r.opened.fd < 0) return;
+  const Working w(&r);
+  r.tiff = TIFFFdOpen(r.opened.fd, path.c_str(), "rm");  // no memory-mapping of the file
+  if (r.tiff == nullptr) {
+    if (r.fault.empty()) r.fault = "it is no TIFF picture";
+    close(r.opened.fd);
+    r.opened.fd = -1;
+    return;
+  }
+  uint32_t width = 0, height = 0;
+  uint16_t bits = 0, samples = 0, planar = PLANARCONFIG_CONTIG, photometric = 0;
+  TIFFGetField(r.tiff, TIFFTAG_IMAGEWIDTH, &width);
+  TIFFGetField(r.tiff, TIFFTAG_IMAGELENGTH, &height);
+  TIFFGetFieldDefaulted(r.tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+  TIFFGetFieldDefaulted(r.tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  TIFFGetFieldDefaulted(r.tiff, TIFFTAG_PLANARCONFIG, &planar);
+  TIFFGetField(r.tiff, TIFFTAG_PHOTOMETRIC, &photometric);
+  if (width == 0 || height == 0 || width > 1000000 || height > 1000000) {
+    r.fault = "it declares no size a picture has";
+    return;
+  }
+  if (bits != 8 || (samples != 3 && samples != 4) || planar != PLANARCONFIG_CONTIG ||
+      photometric != PHOTOMETRIC_RGB || TIFFIsTiled(r.tiff)) {
+    r.fault = "it is a kind of TIFF the viewer does not read (only 8-bit RGB in strips)";
+    return;
+  }
+  if (TIFFScanlineSize64(r.tiff) != static_cast<tmsize_t>(width) * samples) {
+    r.fault = "its rows are not the size its header says";
+    return;
+  }
+  r.width = static_cast<int>(width), r.height = static_cast<int>(height);
+  r.samples = samples;
+}
+
+TiffFile::~TiffFile() {
+  if (reader_->tiff != nullptr) TIFFClose(reader_->tiff);  // which closes the descriptor
+  delete reader_;
+}
+
+bool TiffFile::ok() const { return reader_->width > 0; }
+int TiffFile::width() const { return reader_->width; }
+int TiffFile::height() const { return reader_->height; }
+std::string TiffFile::fault() const { return reader_->fault; }
+
+bool TiffFile::decode_region(int x, int y, int w, int h, Pixels* out) {
+  TiffReader& r = *reader_;
+  if (!ok() || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > r.width || y + h > r.height)
+    return false;
+  const long long row_bytes = static_cast<long long>(r.width) * r.samples;
+  if (3LL * w * h + row_bytes > r.budget) {
+    r.fault = "it needs more memory than the viewer may take";
+    return false;
+  }
+  const Working working(&r);
+  std::vector<unsigned char> row(static_cast<size_t>(row_bytes));
+  out->w = w, out->h = h, out->d = 3;
+  out->data.assign(static_cast<size_t>(3) * w * h, 0);
+  // An uncompressed strip is read from the region's first row at once; a
+  // compressed one only from its own start, row after row.
+  uint16_t compression = COMPRESSION_NONE;
+  uint32_t strip_rows = static_cast<uint32_t>(r.height);
+  TIFFGetFieldDefaulted(r.tiff, TIFFTAG_COMPRESSION, &compression);
+  TIFFGetFieldDefaulted(r.tiff, TIFFTAG_ROWSPERSTRIP, &strip_rows);
+  strip_rows = std::max<uint32_t>(1, std::min<uint32_t>(strip_rows, r.height));
+  const int first = compression == COMPRESSION_NONE ? y : y - y % static_cast<int>(strip_rows);
+  for (int j = first; j < y + h; ++j) {
+    if (TIFFReadScanline(r.tiff, row.data(), static_cast<uint32_t>(j)) != 1) {
+      if (r.fault.empty()) r.fault = "its data end early, or are damaged";
+      return false;
+    }
+    if (j < y) continue;
+    unsigned char* to = &out->data[static_cast<size_t>(j - y) * w * 3];
+    const unsigned char* from = &row[static_cast<size_t>(x) * r.samples];
+    for (int i = 0; i < w; ++i, from += r.samples, to += 3) {
+      if (r.samples == 4) {
+        const unsigned a = from[3];
+        for (int c = 0; c < 3; ++c)
+          to[c] = static_cast<unsigned char>((from[c] * a + grey * (255 - a) + 127) / 255);
+      } else {
+        to[0] = from[0], to[1] = from[1], to[2] = from[2];
+      }
+    }
+  }
+  return true;
+}
