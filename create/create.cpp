@@ -315,7 +315,8 @@ class Creation {
     std::string why =
         plan_.saved == plan_.display ? "" : incomplete_picture(plan_.saved, plan_.choice.format);
     if (why.empty()) {
-      f.picture = load_fitted_picture(plan_.display, tunables::viewer_box, tunables::viewer_box);
+      const int side = viewer_side();
+      f.picture = load_fitted_picture(plan_.display, side, side);
       if (f.picture.image == nullptr) bad = plan_.display, why = "it does not decode to its end";
       if (plan_.saved != plan_.display) f.picture.lossless = plan_.saved;
     }

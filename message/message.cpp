@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "message/fonts.h"
 #include "platform/text.h"
 
 namespace {
@@ -88,7 +89,16 @@ PlainText::PlainText(int x, int y, int w, int h, const std::string& text) : Fl_B
 void PlainText::draw() {
   fl_font(labelfont(), labelsize());
   fl_color(labelcolor());
-  fl_draw(label(), x(), y(), w(), h(), align(), nullptr, 0);  // no symbols
+  const std::string text = label() != nullptr ? label() : "";
+  if (text.find('\n') != std::string::npos) {
+    fl_draw(label(), x(), y(), w(), h(), align(), nullptr, 0);  // no symbols
+    return;
+  }
+  // A line: each run in a font that holds it, within the box.
+  const int top = align() & FL_ALIGN_TOP ? y() : y() + (h() - fl_height()) / 2;
+  fl_push_clip(x(), y(), w(), h());
+  draw_runs(text, labelfont(), labelsize(), x(), top + fl_height() - fl_descent());
+  fl_pop_clip();
 }
 
 std::vector<std::string> cut_to(std::vector<std::string> lines, size_t max_lines, int width,

@@ -12,7 +12,6 @@
 
 #include "platform/problem.h"
 
-
 // A window that is deleted, with all it holds, once it is hidden: closed
 // by its button, Escape, the window manager's close or a way out, it gives
 // its memory back. Made on the heap, and nobody else deletes it.

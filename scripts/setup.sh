@@ -5,7 +5,7 @@ set -eu
 
 packages="g++ make cmake libfltk1.3-dev fluid libjpeg62-turbo-dev libpng-dev zlib1g-dev libbz2-dev liblzma-dev
   r-base-core r-cran-gplots
-  libtiff-dev fonts-droid-fallback fonts-noto-color-emoji tesseract-ocr-chi-sim
+  libtiff-dev libfontconfig-dev fonts-wqy-microhei fonts-noto-color-emoji tesseract-ocr-chi-sim
   xvfb xdotool x11-utils imagemagick libgtest-dev libglib2.0-bin
   libx11-dev libxfixes-dev procps tesseract-ocr locales xclip
   clang libclang-rt-14-dev"

@@ -5,6 +5,10 @@
 // picture without a map picks nothing, and says so.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <set>
+
 #include "harness/gui.h"
 #include "map/report.h"
 #include "map/selection.h"
@@ -23,24 +27,37 @@ class Picking : public ::testing::Test {
     gui::write_text(dir.path() / "organs.txt", gui::named_table());
   }
   // The map the program will have: temp.R's run under its profile.
-  void map_as_drawn() {
+  void map_as_drawn(const std::string& name = "organs.txt", bool clustered = true) {
+    const std::string text = gui::read_text(dir.path() / name);
     gui::write_text(dir.path() / "p.R", map_profile_text("report.txt", ""));
     gui::write_text(dir.path() / "t.R",
-                    r_script_text("organs.txt", {"green", "red", true, SaveFormat::tiff}));
+                    r_script_text(name, {"green", "red", clustered, SaveFormat::tiff}));
     gui::sh("cd " + gui::quote(dir.path().string()) + " && R_PROFILE=p.R Rscript t.R 2>&1");
-    ASSERT_FALSE(read_map_report(gui::read_text(dir.path() / "report.txt"), 20, 6, &map));
-    map.cells =
-        std::make_shared<const TableCells>(std::make_shared<const std::string>(gui::named_table()));
-    map.data_path = (dir.path() / "organs.txt").string();
-    map.clustered = true;
+    map.cells = std::make_shared<const TableCells>(std::make_shared<const std::string>(text));
+    ASSERT_FALSE(read_map_report(gui::read_text(dir.path() / "report.txt"),
+                                 static_cast<long>(map.cells->rows()),
+                                 static_cast<long>(map.cells->columns()), &map));
+    map.data_path = (dir.path() / name).string();
+    map.clustered = clustered;
     map.row_joins = drawn_joins(map, Side::rows);
     map.column_joins = drawn_joins(map, Side::columns);
   }
-  void start() {
+  void start(const std::string& name = "organs.txt", bool clustered = true) {
     program = std::make_unique<gui::Program>(launch);
     main = gui::wait_window("Brindlewoodcraft5");
-    viewer = gui::create_from(main, "organs.txt");
+    if (!clustered) gui::click(main, 325, 257);  // Simple Heatmap
+    viewer = gui::create_from(main, name);
     ASSERT_EQ(viewer.w, 1000) << program->err();
+  }
+  // The box the pointer, resting on the cell at these places, brings.
+  std::string box_at(int down, int across, const std::string& language = "eng", int* left = nullptr,
+                     int* right = nullptr) {
+    const int wx = at(column_left(map, across) + column_width(map) / 2);
+    const int wy = at(row_top(map, down) + row_height(map) / 2);
+    gui::sh("xdotool mousemove --window " + viewer.id + " " + std::to_string(wx + 3) + " " +
+            std::to_string(wy) + " mousemove --window " + viewer.id + " " + std::to_string(wx) +
+            " " + std::to_string(wy) + " sleep 0.7");
+    return gui::ocr_box(viewer, 255, 255, 225, language, left, right);
   }
   // A picture point, in the window of the fitted view.
   static int at(double picture) { return 10 + static_cast<int>(picture * 1000.0 / 4724); }
@@ -149,6 +166,83 @@ TEST_F(Picking, APictureWithoutAMapPicksNothing) {
   gui::key(viewer, "ctrl+c");
   EXPECT_NE(said().find("no map"), std::string::npos) << said();
   EXPECT_EQ(clipboard(), "before");
+}
+
+// The box keeps a long name's start in view and itself inside the view,
+// at the left and the right; a missing value is NA; a name in Chinese is
+// drawn as it is written.
+TEST_F(Picking, TheBoxKeepsLongNamesReadableAndOtherScriptsDrawn) {
+  gui::write_text(dir.path() / "names.txt",
+                  "gene first last\n"
+                  "\"ENSG00000141510 tumor protein p53 [Source:HGNC Symbol;Acc:HGNC:11998]\" 1 2\n"
+                  "\xe5\x9f\xba\xe5\x9b\xa0\xe4\xb8\x80\xe5\x8f\xb7 3 NA\ng3 2 5\ng4 5 1\n");
+  map_as_drawn("names.txt", false);
+  start("names.txt", false);
+  const int long_row =
+      static_cast<int>(std::find(map.rows.begin(), map.rows.end(), 0) - map.rows.begin());
+  const int chinese =
+      static_cast<int>(std::find(map.rows.begin(), map.rows.end(), 1) - map.rows.begin());
+  for (const int across : {0, 1}) {
+    SCOPED_TRACE(across == 0 ? "left" : "right");
+    int left = 0, right = 0;
+    const std::string said = box_at(long_row, across, "eng", &left, &right);
+    EXPECT_NE(said.find("ENSG000001"), std::string::npos) << said;
+    EXPECT_GE(left, 10);
+    EXPECT_LT(right, 1000);
+  }
+  const int na =
+      static_cast<int>(std::find(map.columns.begin(), map.columns.end(), 1) - map.columns.begin());
+  const std::string missing = box_at(chinese, na, "chi_sim+eng");
+  EXPECT_NE(missing.find("NA"), std::string::npos) << missing;
+  EXPECT_EQ(missing.find("scaled"), std::string::npos) << missing;
+  // (Tesseract writes no blanks between Chinese characters.)
+  std::string read = missing;
+  read.erase(std::remove(read.begin(), read.end(), ' '), read.end());
+  EXPECT_NE(read.find("\xe5\x9f\xba\xe5\x9b\xa0\xe4\xb8\x80\xe5\x8f\xb7"), std::string::npos)
+      << missing;
+}
+
+// Find in a genome-wide table zooms no further than the wheel goes: the
+// view shows many rows, not one flat colour, with the row found outlined
+// and named beside it.
+TEST_F(Picking, FindAmongTwentyThousandRowsZoomsNoFurtherThanTheWheel) {
+  gui::write_text(dir.path() / "genome.txt", gui::expression_table(20000, 6));
+  start("genome.txt", false);
+  gui::key(viewer, "ctrl+f");
+  gui::type(viewer, "g12345");
+  gui::key(viewer, "Return");
+  gui::settle(viewer);
+  EXPECT_NE(gui::ocr_box(viewer, 225, 235, 255).find("g12345"), std::string::npos);
+  const std::vector<unsigned char> px = gui::window_pixels(viewer);
+  std::set<std::array<unsigned char, 3>> colours;
+  for (int y = 100; y < 900; y += 3)
+    for (int x = 100; x < 900; x += 7) {
+      const size_t at = (static_cast<size_t>(y) * 1000 + x) * 3;
+      colours.insert({px[at], px[at + 1], px[at + 2]});
+    }
+  EXPECT_GT(colours.size(), 50u) << "one flat colour: zoomed past the wheel";
+}
+
+// On a laptop's screen the viewer fits the work area, its find field on
+// it; resized, its bars follow its foot.
+TEST(LaptopScreen, TheViewerFitsAndItsFindFieldIsOnIt) {
+  gui::XServer x("1366x768");
+  gui::TempDir dir;
+  gui::Launch launch = gui::launch_in(dir.path());
+  gui::write_text(dir.path() / "organs.txt", gui::named_table());
+  gui::Program program(launch);
+  const gui::Window main = gui::wait_window("Brindlewoodcraft5");
+  const gui::Window viewer = gui::create_from(main, "organs.txt");
+  ASSERT_TRUE(gui::is_viewer(viewer)) << program.err();
+  EXPECT_LE(viewer.y + viewer.h, 768);
+  EXPECT_GE(viewer.h, 700);
+  gui::key(viewer, "ctrl+f");
+  EXPECT_NE(gui::ocr_line(viewer, 5, viewer.h - 45, 90, 40).find("Find"), std::string::npos);
+  gui::sh("xdotool windowsize " + viewer.id + " 600 560");
+  gui::settle(viewer);
+  gui::Window resized = viewer;
+  resized.w = 600, resized.h = 560;
+  EXPECT_NE(gui::ocr_line(resized, 5, 560 - 45, 90, 40).find("Find"), std::string::npos);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "map/tree.h"
+#include "message/fonts.h"
 #include "platform/files.h"
 #include "platform/terminal.h"
 #include "platform/tunables.h"
@@ -412,7 +413,7 @@ void MapView::draw_over() {
       window_point(row ? px1 : (px0 + px1) / 2, row ? (py0 + py1) / 2 : py1, &wx, &wy);
       const std::string name = shown_name(found_name(m, f));
       fl_font(FL_HELVETICA_BOLD, 14);
-      const int w = static_cast<int>(fl_width(name.c_str())) + 10, h = fl_height() + 6;
+      const int w = runs_width(name, FL_HELVETICA_BOLD, 14) + 10, h = fl_height() + 6;
       const ViewArea a = area();
       int lx = row ? static_cast<int>(wx) + 6 : static_cast<int>(wx) - w / 2;
       int ly = row ? static_cast<int>(wy) - h / 2 : static_cast<int>(wy) + 6;
@@ -422,7 +423,7 @@ void MapView::draw_over() {
       fl_rectf(lx, ly, w, h);
       fl_color(FL_BLACK);
       fl_rect(lx, ly, w, h);
-      fl_draw(name.c_str(), lx + 5, ly + 3 + fl_height() - fl_descent());
+      draw_runs(name, FL_HELVETICA_BOLD, 14, lx + 5, ly + 3 + fl_height() - fl_descent());
     }
   }
   draw_tip();
@@ -432,7 +433,7 @@ void MapView::draw_over() {
 void MapView::draw_tip() {
   if (!tip_shown_ || tip_.empty()) return;
   fl_font(tip_font, tip_size);
-  const int w = static_cast<int>(fl_width(tip_.c_str())) + 12, h = fl_height() + 8;
+  const int w = runs_width(tip_, tip_font, tip_size) + 12, h = fl_height() + 8;
   const ViewArea a = area();
   int tx = pointer_x_ + 16, ty = pointer_y_ + 16;
   if (tx + w > x() + a.vis_w) tx = pointer_x_ - 8 - w;
@@ -443,5 +444,5 @@ void MapView::draw_tip() {
   fl_rectf(tx, ty, w, h);
   fl_color(FL_BLACK);
   fl_rect(tx, ty, w, h);
-  fl_draw(tip_.c_str(), tx + 6, ty + 4 + fl_height() - fl_descent());
+  draw_runs(tip_, tip_font, tip_size, tx + 6, ty + 4 + fl_height() - fl_descent());
 }

@@ -33,6 +33,8 @@ class MapView : public PictureView {
   // them.
   void set_bars(Fl_Group* find_bar, Fl_Input* field, Fl_Box* find_says, Fl_Group* pick_bar,
                 Fl_Box* pick_says, Fl_Group* note_bar);
+  // The bars along the window's foot, as the window's size is now.
+  void lay_out_bars();
   bool finding() const;
   void open_find();
   void close_find();
@@ -66,7 +68,6 @@ class MapView : public PictureView {
   void say(const std::string& line);
   void copy();
   void save();
-  void lay_out_bars();
   void outline(double px0, double py0, double px1, double py1, Fl_Color colour);
   void draw_tip();
 

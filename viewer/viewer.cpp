@@ -7,9 +7,12 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Input.H>
+#include <FL/fl_draw.H>
 
+#include <algorithm>
 #include <cstdio>
 
+#include "message/fonts.h"
 #include "message/message.h"
 #include "platform/terminal.h"
 #include "platform/text.h"
@@ -27,10 +30,18 @@ void tell_picture_problem(const std::string& path, const DataProblem& problem) {
   show_failure_window(f);
 }
 
+int viewer_side() {
+  fl_open_display();
+  int x, y, w, h;
+  Fl::screen_work_area(x, y, w, h);
+  // Room for the window's frame and title, which the work area leaves in.
+  return std::max(200, std::min({tunables::viewer_box, w - 10, h - 40}));
+}
+
 void show_image_window(const std::string& path) {
   // A large picture takes a while to decode: the windows go on answering.
-  const FittedPicture picture =
-      load_fitted_picture(path, tunables::viewer_box, tunables::viewer_box, [] { Fl::check(); });
+  const int side = viewer_side();
+  const FittedPicture picture = load_fitted_picture(path, side, side, [] { Fl::check(); });
   if (picture.image == nullptr) return tell_picture_problem(path, picture.problem);
   show_fitted_picture(path, picture);
 }
@@ -57,6 +68,33 @@ void find_callback(Fl_Widget* w, void* view) {
 
 namespace {
 
+// A viewer: its bars follow its foot when it is resized.
+class ViewerWindow : public ClosingWindow {
+ public:
+  using ClosingWindow::ClosingWindow;
+  MapView* view = nullptr;
+  void resize(int x, int y, int w, int h) override {
+    ClosingWindow::resize(x, y, w, h);
+    if (view != nullptr) view->lay_out_bars();
+  }
+};
+
+// The find field, its text drawn in a font that holds it: a name in
+// another script is typed or pasted as it was drawn.
+class FindField : public Fl_Input {
+ public:
+  using Fl_Input::Fl_Input;
+  int handle(int event) override {
+    const int used = Fl_Input::handle(event);
+    const Fl_Font f = font_for(value(), FL_HELVETICA);
+    if (f != textfont()) {
+      textfont(f);
+      redraw();
+    }
+    return used;
+  }
+};
+
 // The note's way out: the viewer's own, kept with its button.
 class NoteButton : public Fl_Button {
  public:
@@ -79,36 +117,38 @@ void show_fitted_picture(const std::string& path, const FittedPicture& picture,
                          std::shared_ptr<const Map> map, const PictureNote& note) {
   // The box reaches 10 pixels past the window's right and bottom edges.
   // Closed, it goes with its picture and all it decoded.
-  Fl_Double_Window* window = new ClosingWindow(1000, 1000);
-  MapView* view = new MapView(10, 10, tunables::viewer_box, tunables::viewer_box, path,
-                              picture.image, picture.natural_w, picture.natural_h, std::move(map));
+  const int side = viewer_side();
+  ViewerWindow* window = new ViewerWindow(side, side);
+  MapView* view = new MapView(10, 10, side, side, path, picture.image, picture.natural_w,
+                              picture.natural_h, std::move(map));
+  window->view = view;
   // The note, the line that says what is picked, and the find bar, along
-  // the window's foot while they have something to say.
-  Fl_Group* note_bar = new Fl_Group(0, 932, 1000, 34);
+  // the window's foot while they have something to say (see MapView,
+  // which lays them out).
+  Fl_Group* note_bar = new Fl_Group(0, 0, side, 34);
   note_bar->box(FL_FLAT_BOX);
   const int offer_w = note.offer.empty() ? 0 : 330;
-  PlainText* noted = new PlainText(15, 937, 970 - offer_w, 24, note.text);
+  PlainText* noted = new PlainText(15, 5, side - 30 - offer_w, 24, note.text);
   noted->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
-  if (offer_w > 0)
-    (new NoteButton(1000 - offer_w, 936, offer_w - 15, note))->callback(note_callback);
+  if (offer_w > 0) (new NoteButton(side - offer_w, 4, offer_w - 15, note))->callback(note_callback);
   note_bar->resizable(noted);
   note_bar->end();
   if (note.text.empty()) note_bar->hide();
-  Fl_Group* pick_bar = new Fl_Group(0, 966, 1000, 34);
+  Fl_Group* pick_bar = new Fl_Group(0, 0, side, 34);
   pick_bar->box(FL_FLAT_BOX);
-  PlainText* picked = new PlainText(15, 971, 970, 24, "");
-  picked->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+  PlainText* picked = new PlainText(15, 5, side - 30, 24, "");
+  picked->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
   pick_bar->resizable(picked);
   pick_bar->end();
   pick_bar->hide();
-  Fl_Group* find_bar = new Fl_Group(0, find_bar_top, 1000, 1000 - find_bar_top);
+  Fl_Group* find_bar = new Fl_Group(0, 0, side, 50);
   find_bar->box(FL_FLAT_BOX);
-  (new PlainText(15, find_bar_top + 13, 80, 24, "Find"))->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
-  Fl_Input* field = new Fl_Input(100, find_bar_top + 11, 240, 28);
+  (new PlainText(15, 13, 80, 24, "Find"))->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+  Fl_Input* field = new FindField(100, 11, std::min(240, side - 115), 28);
   field->when(FL_WHEN_ENTER_KEY_ALWAYS);
   field->callback(find_callback, view);
-  PlainText* says = new PlainText(355, find_bar_top + 13, 630, 24, "");
-  says->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+  PlainText* says = new PlainText(355, 13, std::max(10, side - 370), 24, "");
+  says->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
   find_bar->resizable(says);
   find_bar->end();
   find_bar->hide();
@@ -116,6 +156,8 @@ void show_fitted_picture(const std::string& path, const FittedPicture& picture,
   if (!picture.lossless.empty()) view->set_lossless(picture.lossless);
   view->redraw();
   window->end();
+  window->resizable(view);
+  window->size_range(200, 200);
   window->callback(viewer_callback, view);
   window->show();
   view->take_focus();  // the keys zoom and pan from the start

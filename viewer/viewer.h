@@ -33,5 +33,6 @@ struct PictureNote {
 void show_fitted_picture(const std::string& path, const FittedPicture& picture,
                          std::shared_ptr<const Map> map = nullptr, const PictureNote& note = {});
 
-// Where a viewer's find bar begins.
-const int find_bar_top = 950;
+// The side of the square a viewer fits its picture to: 1000 pixels, or
+// less where the screen's work area has less room (a laptop's 1366 by 768).
+int viewer_side();

@@ -85,7 +85,7 @@ void settle(const Window& win) {
   }
 }
 
-XServer::XServer() {
+XServer::XServer(const std::string& screen) {
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
   pid_ = fork();
@@ -96,7 +96,8 @@ XServer::XServer() {
     dup2(devnull, 0);
     dup2(devnull, 1);
     dup2(devnull, 2);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten",
+    const std::string depth = screen + "x24";
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", depth.c_str(), "-nolisten",
            "tcp", "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -273,7 +274,7 @@ std::string ocr(const Window& win) {
   return sh("tesseract " + quote(shot.string()) + " - 2>/dev/null");
 }
 
-std::string ocr_line(const Window& win, int x, int y, int w, int h) {
+std::string ocr_line(const Window& win, int x, int y, int w, int h, const std::string& language) {
   TempDir dir;
   const fs::path shot = dir.path() / "shot.png";
   screenshot(win, shot);
@@ -281,10 +282,12 @@ std::string ocr_line(const Window& win, int x, int y, int w, int h) {
                            "+" + std::to_string(y);
   run("/usr/bin/convert " + quote(shot.string()) + " -crop " + crop + " +repage -resize 300% " +
       quote(shot.string()));
-  return sh("tesseract " + quote(shot.string()) + " - --psm 7 2>/dev/null");
+  return sh("tesseract " + quote(shot.string()) + " - --psm 7 -l " + quote(language) +
+            " 2>/dev/null");
 }
 
-std::string ocr_box(const Window& win, int r, int g, int b) {
+std::string ocr_box(const Window& win, int r, int g, int b, const std::string& language, int* left,
+                    int* right) {
   const std::vector<unsigned char> px = window_pixels(win);
   if (px.size() < static_cast<size_t>(win.w) * win.h * 3) return {};
   int x0 = win.w, y0 = win.h, x1 = -1, y1 = -1;
@@ -295,7 +298,9 @@ std::string ocr_box(const Window& win, int r, int g, int b) {
         x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     }
   if (x1 < 0) return {};
-  return ocr_line(win, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+  if (left != nullptr) *left = x0;
+  if (right != nullptr) *right = x1;
+  return ocr_line(win, x0, y0, x1 - x0 + 1, y1 - y0 + 1, language);
 }
 
 bool find_word(const Window& win, const std::string& word, int* x, int* y) {
@@ -390,11 +395,13 @@ void choose_file(const std::string& name, seconds limit) {
   key(chooser, "Delete Return");
 }
 
+bool is_viewer(const Window& win) { return win.name.empty() && win.w == win.h && win.w >= 200; }
+
 Window create_from(const Window& main, const std::string& typed, seconds limit) {
   click(main, 130, 113);
   choose_file(typed);
-  const std::vector<Window> results = wait_windows_where(
-      [](const Window& w) { return (w.w == 1000 && w.h == 1000) || is_message(w); }, 1, limit);
+  const std::vector<Window> results =
+      wait_windows_where([](const Window& w) { return is_viewer(w) || is_message(w); }, 1, limit);
   return results.empty() ? Window() : results[0];
 }
 

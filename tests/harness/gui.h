@@ -17,10 +17,11 @@ struct Machine;
 
 namespace gui {
 
-// An Xvfb server for this test process; DISPLAY points to it while it lives.
+// An Xvfb server for this test process, of a screen `screen` ("1600x1200"
+// unless given); DISPLAY points to it while it lives.
 class XServer {
  public:
-  XServer();
+  explicit XServer(const std::string& screen = "1600x1200");
   ~XServer();
 
  private:
@@ -81,6 +82,9 @@ std::vector<Window> wait_windows_of_size(int w, int h, size_t count, seconds lim
 // Waits for the main window of a second program, other than `main`.
 Window wait_other_main(const Window& main, seconds limit = seconds(20));
 
+// Whether the window is a viewer: square and untitled.
+bool is_viewer(const Window& win);
+
 // Whether the window is the program's message that no picture can be shown,
 // and waiting for `count` of them.
 bool is_message(const Window& win);
@@ -88,10 +92,13 @@ std::vector<Window> wait_messages(size_t count, seconds limit = seconds(20));
 // The text of the window, read back from its pixels by OCR; and of one
 // line of it, the w by h part at (x, y) in the window.
 std::string ocr(const Window& win);
-std::string ocr_line(const Window& win, int x, int y, int w, int h);
+// `language` is tesseract's ("eng", "chi_sim+eng").
+std::string ocr_line(const Window& win, int x, int y, int w, int h,
+                     const std::string& language = "eng");
 // The text of the box of colour (r, g, b) the window shows (a tooltip's,
-// say), read by OCR; empty when it shows none.
-std::string ocr_box(const Window& win, int r, int g, int b);
+// say), read by OCR; empty when it shows none. Its place, if asked.
+std::string ocr_box(const Window& win, int r, int g, int b, const std::string& language = "eng",
+                    int* left = nullptr, int* right = nullptr);
 
 // Where OCR reads `word` in the window: the centre of its first
 // occurrence, in window coordinates; false when it is not read there.
