@@ -56,9 +56,9 @@ struct Finished {
 };
 
 // The reading and the check go on in steps of some 25 ms, between which
-// the windows answer; the check's slices are a megabyte of text.
+// the windows answer; the check's slices are a quarter of a megabyte of text.
 const double step_seconds = 0.025;
-const size_t scan_bytes = 1 << 20;
+const size_t scan_bytes = 256 << 10;
 // How long a second window in the same folder may hold the script.
 const int script_tries = 500;
 const double script_try_seconds = 0.02;

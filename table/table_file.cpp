@@ -168,7 +168,7 @@ class Pass {
   Unpacked ended_ = Unpacked::more;
 };
 
-const size_t slice = 16 << 20;  // a step's bytes, read or unpacked
+const size_t slice = 4 << 20;  // a step's bytes, read or unpacked
 
 }  // namespace
 

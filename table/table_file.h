@@ -43,7 +43,7 @@ DataProblem read_table_text(const std::string& path, std::string* text,
                             platform::FileStamp* stamp = nullptr,
                             const Progress& progress = nullptr);
 
-// The same reading a step at a time (some 16 MB read or unpacked), so that
+// The same reading a step at a time (some 4 MB read or unpacked), so that
 // a large file is read while the windows go on answering.
 class TableReading {
  public:

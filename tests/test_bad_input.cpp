@@ -230,9 +230,12 @@ TEST_F(BadInput, ALongCheckShowsItsProgressAndStops) {
   EXPECT_NE(begin_create_busy(dir.path(), "big.txt"), "");
   const gui::Window progress = gui::wait_window("Drawing the heat map", seconds(5));
   ASSERT_FALSE(progress.id.empty());
-  EXPECT_NE(gui::ocr(progress).find("Reading and checking the table"), std::string::npos)
-      << gui::ocr(progress);
+  // The bar moves all the while, so the words are read until they are drawn.
+  std::string text;
+  for (int look = 0; look < 10 && text.find("Reading and checking") == std::string::npos; ++look)
+    text = gui::ocr(progress);
   gui::key(progress, "Escape");
+  EXPECT_NE(text.find("Reading and checking the table"), std::string::npos) << text;
   EXPECT_TRUE(program->wait_err(
       "data file " + (dir.path() / "big.txt").string() +
           " was not checked to its end: stopped at the user's request; no new heat map was made",
