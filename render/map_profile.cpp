@@ -17,15 +17,20 @@ namespace {
 
 // Everything in a local(), so that R's workspace gets no name of ours;
 // every step of the report in tryCatch, so that a surprise here never
-// changes temp.R's run. Each plot call gets two steps, after its last own
-// on.exit (which would replace ours): the start of its panels, and an
-// on.exit of ours with its value. A panel is noted as the next plot
-// begins, and as the call ends.
+// changes temp.R's run. The plot calls themselves are left as the packages
+// made them (byte-compiled: a changed body would cost R a compilation, and
+// a wrapper would show in R's "Calls:" line). As a plot call's first plot
+// begins, an exit of ours joins the call's own (after them) to report its
+// value; each later plot notes the panel before it. The call's last panel
+// (the colour key, or a blank frame) is not needed: it is gone once the
+// call has restored par.
 const char* const hooks = R"(local({
   report <- REPORT
+  watched <- list()
+  frame <- NULL
   panels <- NULL
+  none <- new.env()
   note_panel <- function() {
-    if (is.null(panels)) return(invisible())
     u <- graphics::par("usr")
     panels[[length(panels) + 1L]] <<- c(graphics::grconvertX(u[1:2], "user", "device"),
                                          graphics::grconvertY(u[3:4], "user", "device"), u)
@@ -45,26 +50,28 @@ const char* const hooks = R"(local({
     }
     writeLines(c(lines, "end"), report)
   }
-  start <- function() panels <<- list()
   finish <- function(kind, h) {
-    tryCatch({note_panel(); tell(kind, h)}, error = function(e) NULL)
+    if (is.list(h)) tryCatch(tell(kind, h), error = function(e) NULL)
+    frame <<- NULL
     panels <<- NULL
   }
-  hook <- function(pkg, name) setHook(packageEvent(pkg, "attach"), function(...) tryCatch({
-    env <- as.environment(paste0("package:", pkg))
-    f <- get(name, envir = env)
-    steps <- as.list(body(f))
-    exits <- which(vapply(steps, function(e) is.call(e) && identical(e[[1]], quote(on.exit)), NA))
-    at <- if (length(exits)) max(exits) else 1L
-    ours <- bquote({.(start)(); on.exit(.(finish)(.(name), returnValue()), add = TRUE)})
-    body(f) <- as.call(c(steps[seq_len(at)], ours, steps[-seq_len(at)]))
-    unlockBinding(name, env)
-    assign(name, f, envir = env)
-    lockBinding(name, env)
-  }, error = function(e) NULL))
-  setHook("before.plot.new", function() tryCatch(note_panel(), error = function(e) NULL))
-  hook("gplots", "heatmap.2")
-  hook("stats", "heatmap")
+  before_plot <- function() {
+    for (i in rev(seq_len(sys.nframe()))) {
+      kind <- Find(function(k) identical(sys.function(i), watched[[k]]), names(watched))
+      if (is.null(kind)) next
+      if (identical(sys.frame(i), frame)) return(note_panel())
+      frame <<- sys.frame(i)
+      panels <<- list()
+      exit <- bquote(.(finish)(.(kind), returnValue(.(none))))
+      return(do.call(on.exit, list(exit, add = TRUE), envir = frame))
+    }
+  }
+  watch <- function(pkg, name) setHook(packageEvent(pkg, "attach"), function(...) tryCatch(
+    watched[[name]] <<- get(name, envir = as.environment(paste0("package:", pkg))),
+    error = function(e) NULL))
+  setHook("before.plot.new", function() tryCatch(before_plot(), error = function(e) NULL))
+  watch("gplots", "heatmap.2")
+  watch("stats", "heatmap")
 })
 )";
 

@@ -160,16 +160,25 @@ TEST(MapProfile, EveryJoinLiesOnTheLinesOfThePicture) {
 }
 
 // What R prints and draws is the same with the profile as without it,
-// and the profiles R would read, the user's and the site's, are read.
+// and the profiles R would read, the user's and the site's, are read;
+// so are R's words when the plot call fails.
 TEST(MapProfile, ChangesNothingRDrawsOrPrintsAndReadsTheOtherProfiles) {
   gui::TempDir dir;
   gui::write_text(dir.path() / "data.txt", gui::expression_table(30, 6));
+  gui::write_text(dir.path() / "one.txt", "gene s1\ng1 1\ng2 2\ng3 3\n");
   gui::write_text(dir.path() / ".Rprofile", "cat('the user\\'s profile\\n')\n1 + 1\n");
   gui::write_text(dir.path() / "site.R", "cat('the site\\'s profile\\n')\n");
   gui::write_text(dir.path() / "profile.R", map_profile_text("report.txt", "site.R"));
+  const std::string run = "cd " + gui::quote(dir.path().string()) + " && HOME=. ";
+  for (const HeatmapChoice& choice : {clustered, simple}) {
+    SCOPED_TRACE(choice.clustered ? "clustered, a column" : "simple, a column");
+    gui::write_text(dir.path() / "temp.R", r_script_text("one.txt", choice));
+    const std::string plain = gui::sh(run + "R_PROFILE=site.R Rscript temp.R 2>&1");
+    EXPECT_NE(plain.find("Error in heatmap"), std::string::npos) << plain;
+    EXPECT_EQ(gui::sh(run + "R_PROFILE=profile.R Rscript temp.R 2>&1"), plain);
+  }
   for (const HeatmapChoice& choice : {clustered, simple}) {
     gui::write_text(dir.path() / "temp.R", r_script_text("data.txt", choice));
-    const std::string run = "cd " + gui::quote(dir.path().string()) + " && HOME=. ";
     const std::string plain = gui::sh(run + "R_PROFILE=site.R Rscript temp.R 2>&1");
     const std::string before = gui::read_text(dir.path() / "data.txt.jpg");
     const std::string hooked = gui::sh(run + "R_PROFILE=profile.R Rscript temp.R 2>&1");
