@@ -269,7 +269,6 @@ void PictureView::draw() {
   // the pixels that fall there.
   const ViewArea a = area();
   fl_push_clip(x(), y(), a.vis_w, a.vis_h);
-  fl_rectf(x(), y(), a.vis_w, a.vis_h, color());
   const int m = zoom_.scale >= 1 ? static_cast<int>(zoom_.scale) : 1;
   const int px = x() + zoom_.x, py = y() + zoom_.y;
   // The part shown, in the held pixels' own places.
@@ -277,6 +276,11 @@ void PictureView::draw() {
   const int i0 = std::max(s.i0, held_x_), j0 = std::max(s.j0, held_y_);
   const int i1 = std::min(s.i1, held_x_ + level_.w), j1 = std::min(s.j1, held_y_ + level_.h);
   const int d = level_.d, ld = level_.w * d;
+  // The background only where the picture leaves some of the view bare:
+  // filling under it too would cost a zoomed frame a millisecond.
+  if (px + i0 * m > x() || py + j0 * m > y() || px + i1 * m < x() + a.vis_w ||
+      py + j1 * m < y() + a.vis_h)
+    fl_rectf(x(), y(), a.vis_w, a.vis_h, color());
   if (i0 < i1 && j0 < j1) {
     const unsigned char* first =
         &level_.data[static_cast<size_t>(j0 - held_y_) * ld + (i0 - held_x_) * d];
