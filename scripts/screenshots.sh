@@ -1,7 +1,8 @@
 #!/bin/sh
 # Takes the README's pictures under Xvfb: the main window, a viewer showing
 # the heat map of the example data and naming the cell under the pointer,
-# a gene found, the message for a comma-separated copy of it, the refusal
+# a gene found, a branch of its tree picked, the message for a
+# comma-separated copy of it, the refusal
 # of a genome-wide table with its way out, and the progress window of a
 # long run. Run after `make build`. The tables lie in ~/data, as a user's
 # would, so that the messages name such a folder; the script leaves
@@ -82,8 +83,8 @@ for _ in $(seq 600); do
   sleep 0.2
 done
 [ -n "$viewer" ] || { echo "no viewer opened" >&2; exit 1; }
-# The pointer at rest on a cell, once R has told the map's cells.
-sleep 4
+# The pointer at rest on a cell.
+sleep 1
 xdotool mousemove --window "$viewer" 520 470 sleep 0.2 mousemove --window "$viewer" 521 471
 sleep 1
 import -window "$viewer" "png:$root/docs/viewer.png"
@@ -95,6 +96,32 @@ xdotool type --delay 20 "$gene"
 xdotool key Return
 sleep 1
 import -window "$viewer" "png:$root/docs/find.png"
+# Back to the fitted view, where the join is reckoned.
+xdotool key Escape sleep 0.3 mousemove --window "$viewer" 900 60 key 0
+sleep 0.5
+# A branch picked: the join of the rows' tree that holds the root's first
+# half, where R draws it (its height across the tree's panel, its place
+# the middle of its halves), in the fitted view.
+join=$(cd "$work" && Rscript -e '
+suppressPackageStartupMessages(library(gplots))
+g <- read.table("EXAMPLE.txt", header = TRUE, sep = "", stringsAsFactors = FALSE)
+m <- data.matrix(g[-1]); rownames(m) <- g[, 1]
+jpeg(tempfile(), width = 20, height = 20, units = "cm", res = 600)
+h <- heatmap.2(m, trace = "none", dendrogram = "both", col = colorpanel(256, "green", "red"),
+  margins = c(15, 15), add.expr = {u <- par("usr"); p <<- c(grconvertX(u[1], "user", "device"),
+  grconvertY(u[3:4], "user", "device"))})
+invisible(dev.off())
+t <- as.hclust(h$rowDendrogram); n <- nrow(m); top <- max(t$height)
+pos <- numeric(n); pos[t$order] <- seq_len(n); mid <- numeric(n - 1)
+at <- function(e) if (e < 0) pos[-e] else mid[e]
+for (k in seq_len(n - 1)) mid[k] <- (at(t$merge[k, 1]) + at(t$merge[k, 2])) / 2
+k <- t$merge[n - 1, 1]; if (k < 0) k <- n - 1
+x <- p[1] * (1.04 * top - t$height[k]) / (1.08 * top)
+y <- p[2] - (mid[k] - 0.5) * (p[2] - p[3]) / n
+cat(round(10 + x * 1000 / 4724), round(10 + y * 1000 / 4724))')
+xdotool mousemove --window "$viewer" $join click 1 sleep 0.5 mousemove --window "$viewer" 900 60
+sleep 1
+import -window "$viewer" "png:$root/docs/pick.png"
 xdotool key Escape Escape
 
 # Creates from a file, waits for the window titled $2, lets it settle for
@@ -112,4 +139,4 @@ shoot() {
 shoot EXAMPLE.csv 'No heat map was made' 0.5 message.png Return
 shoot genome.txt 'No heat map was made' 0.5 too-big.png Return
 shoot genes15000.txt 'Drawing the heat map' 3 progress.png Escape
-echo "wrote docs/main-window.png, viewer.png, find.png, message.png, too-big.png and progress.png"
+echo "wrote docs/main-window.png, viewer.png, find.png, pick.png, message.png, too-big.png and progress.png"
