@@ -2,17 +2,19 @@
 # Benchmarks, printed as Markdown tables:
 # - Create New Heatmap (from the chooser's answer to the viewer shown) against
 #   bare `Rscript temp.R` on the same script, for EXAMPLE.txt and for tables
-#   of 100, 1,000 and 5,000 rows by 26 columns: time and peak memory, and the
-#   program's own peak over the creation against its size at rest;
+#   of 100, 1,000 and 5,000 rows by 26 columns: time, CPU (R's own against
+#   bare R's) and peak memory, and the program's own peak over the creation
+#   against its size at rest;
 # - Create on 2,000 rows clustered: to the viewer shown, and to the cells
 #   its pointer names known;
 # - a long run (3,000 rows clustered): from the command's start to the
 #   progress window shown, and from its Cancel to R ended and the message;
 # - reading a table of 60,000 rows and writing its 2,000 most variable;
-# - the viewer's load and fit of a 4724 by 4724 JPEG against libjpeg alone
-#   decoding it at the same DCT scale;
+# - the viewer's load and fit of a 4724 by 4724 JPEG, and the viewer shown
+#   with its first frame drawn, against libjpeg alone decoding it at the
+#   same DCT scale;
 # - zooming that picture: key 1 until the natural-size frame is drawn,
-#   against libjpeg decoding the same region alone; one redraw while
+#   against libjpeg decoding the region the view shows alone; one redraw while
 #   dragging there; a drag leaving the decoded part; the program's memory
 #   at natural size against the fitted view;
 # - Create on EXAMPLE.txt against its floor: bare Rscript with the earlier
@@ -77,8 +79,13 @@ figures_of() {
   "$@" 2>/dev/null | awk '(NF == 5 || NF == 8) && $1 ~ /^[0-9.]+$/'
 }
 
-echo "| data | Create | bare Rscript | wall ratio | CPU ratio | Create peak (program + R) | bare R peak | memory ratio | program at rest | program's peak over the creation |"
-echo "|---|---|---|---|---|---|---|---|---|---|"
+# The median and the largest of column $2 of file $1; seconds as ms.
+median_col() { sort -n -k"$2" "$1" | awk -v c="$2" '{ k[NR] = $c } END { print k[int((NR + 1) / 2)] }'; }
+slowest_col() { sort -n -k"$2" "$1" | awk -v c="$2" '{ k[NR] = $c } END { print k[NR] }'; }
+ms() { awk '{ printf "%.1f ms", 1000 * $1 }'; }
+
+echo "| data | Create | bare Rscript | wall ratio | CPU ratio | R's CPU ratio | Create peak (program + R) | bare R peak | memory ratio | program at rest | program's peak over the creation |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|"
 cp "$root/examples/EXAMPLE.txt" "$work/"
 for data in EXAMPLE.txt $sizes; do
   if [ "$data" != EXAMPLE.txt ]; then
@@ -95,8 +102,8 @@ for data in EXAMPLE.txt $sizes; do
   create=$(median_in create.fig)
   bare=$(median_in bare.fig)
   echo "$data $create $bare" | awk '{
-    printf "| %s | %.2f s | %.2f s | %.3f | %.3f | %.0f MB | %.0f MB | %.2f | %.1f MB | %.1f MB (+%.1f) |\n",
-      $1, $2, $10, $2 / $10, ($5 + $6) / ($13 + $14), ($3 + $4) / 1024, $12 / 1024, ($3 + $4) / $12,
+    printf "| %s | %.2f s | %.2f s | %.3f | %.3f | %.3f | %.0f MB | %.0f MB | %.2f | %.1f MB | %.1f MB (+%.1f) |\n",
+      $1, $2, $10, $2 / $10, ($5 + $6) / ($13 + $14), $6 / $14, ($3 + $4) / 1024, $12 / 1024, ($3 + $4) / $12,
       $7 / 1024, $8 / 1024, ($8 - $7) / 1024 }'
   rm -f "$work/$data".*
 done
@@ -136,17 +143,20 @@ cp "$work/EXAMPLE.txt.jpg" "$work/big.jpg"
 for _ in $(seq "$runs"); do  # interleaved
   figures_of "$bench" decode "$work/big.jpg" | sed 's/^/decode /' >> view.fig
   figures_of "$bench" fit "$work/big.jpg" | sed 's/^/fit /' >> view.fig
+  figures_of "$bench" show "$work/big.jpg" | sed 's/^/show /' >> view.fig
 done
-for mode in decode fit; do
+for mode in decode fit show; do
   grep "^$mode " view.fig | cut -d' ' -f2- > "$mode.fig"
   set -- $(median_in "$mode.fig")
   eval "${mode}_s=$1"
   label=$mode
   [ $mode = decode ] && label="libjpeg alone, same scale"
   [ $mode = fit ] && label="viewer's load and fit"
+  [ $mode = show ] && label="the viewer shown, its first frame drawn"
   echo "| $label | $(echo "$1" | awk "{ printf \"%.1f\", 1000 * \$1 }") ms | $(($2 / 1024)) MB |"
 done
-echo "| ratio | $(echo "$fit_s $decode_s" | awk '{ printf "%.2f", $1 / $2 }') | |"
+echo "| ratio, load and fit | $(echo "$fit_s $decode_s" | awk '{ printf "%.2f", $1 / $2 }') | |"
+echo "| ratio, shown | $(echo "$show_s $decode_s" | awk '{ printf "%.2f", $1 / $2 }') | |"
 
 echo
 echo "| zoom, 4724 by 4724 JPEG | median | slowest |"
@@ -157,17 +167,15 @@ for _ in $(seq "$runs"); do  # interleaved
   "$bench" zoom "$work/big.jpg" 2>/dev/null >> zoom.fig
   "$bench" region "$work/big.jpg" 2>/dev/null >> region.fig
 done
-# The median of column $2 of file $1.
-median_col() { sort -n -k"$2" "$1" | awk -v c="$2" '{ k[NR] = $c } END { print k[int((NR + 1) / 2)] }'; }
-slowest_col() { sort -n -k"$2" "$1" | awk -v c="$2" '{ k[NR] = $c } END { print k[NR] }'; }
-ms() { awk '{ printf "%.1f ms", 1000 * $1 }'; }
 row() { # label, file, column: median and slowest
   printf '| %s | %s | %s |\n' "$1" "$(median_col "$2" "$3" | ms)" "$(slowest_col "$2" "$3" | ms)"
 }
 row "key 1 to the drawn frame" zoom.fig 1
-row "libjpeg alone, the same region" region.fig 1
+row "libjpeg alone, the region the view shows" region.fig 1
 paste -d' ' zoom.fig region.fig | awk '{ print $1 / $7 }' > ratio.fig
 echo "| ratio | $(median_col ratio.fig 1 | awk '{ printf "%.2f", $1 }') | |"
+paste -d' ' zoom.fig region.fig | awk '{ print $1 - $7 }' > gap.fig
+row "key 1 less libjpeg alone, run by run" gap.fig 1
 row "one redraw while dragging at natural size" zoom.fig 2
 row "a drag leaving the decoded part, to its frame" zoom.fig 4
 fitted=$(median_col zoom.fig 5) peak=$(median_col zoom.fig 6)
@@ -178,13 +186,14 @@ echo "| Create on EXAMPLE.txt against its floor | median |"
 echo "|---|---|"
 : > floor.fig
 for _ in $(seq "$runs"); do  # interleaved
-  c=$(figures_of "$bench" create "$work/EXAMPLE.txt" | cut -d' ' -f1,8)
+  c=$(figures_of "$bench" create "$work/EXAMPLE.txt" | cut -d' ' -f1,8,5)
   b=$(figures_of "$bench" bare | cut -d' ' -f1)
-  a=$(figures_of "$bench" bare-aside "$work/EXAMPLE.txt" | cut -d' ' -f1)
+  a=$(figures_of "$bench" bare-aside "$work/EXAMPLE.txt" | cut -d' ' -f1,5)
   d=$(figures_of "$bench" decode "$work/big.jpg" | cut -d' ' -f1)
   m=$("$bench" map 2>/dev/null)
-  # Wall times, and the program's CPU time over the creation.
-  echo "$c $b $a $d $m" | awk '{ print $1, $3, $4, $5, $6, $2 }' >> floor.fig
+  # Wall times, the program's CPU time over the creation, and R's CPU time
+  # in Create and bare with the earlier pictures moved aside.
+  echo "$c $b $a $d $m" | awk '{ print $1, $4, $5, $7, $8, $3, $2, $6 }' >> floor.fig
 done
 for col in 1 2 3 4 5; do
   label=$(echo "Create|bare Rscript writing over the earlier pictures|bare Rscript, the earlier pictures moved aside first|bare 1/4-scale decode|bare window mapped" | cut -d'|' -f$col)
@@ -198,6 +207,8 @@ echo "$(median_col floor.fig 1) $(median_col floor.fig 3) $(median_col floor.fig
 echo "$(median_col floor.fig 2) $(median_col floor.fig 3)" |
   awk '{ printf "| keeping the earlier pictures (R writing new files, not over old ones) | %.1f ms |\n", 1000 * ($2 - $1) }'
 echo "| the program's CPU time over the creation | $(median_col floor.fig 6 | ms) |"
+echo "$(median_col floor.fig 7) $(median_col floor.fig 8)" |
+  awk '{ printf "| R'"'"'s CPU time in Create against bare Rscript, the pictures moved aside | %.0f ms, %.0f ms: %.3f |\n", 1000 * $1, 1000 * $2, $1 / $2 }'
 
 echo
 echo "| start-up until the window is mapped | time |"
