@@ -91,7 +91,7 @@ void MapView::close_find() {
   take_focus();
 }
 
-bool MapView::find(const std::string& text) {
+bool MapView::find_name(const std::string& text) {
   if (map_ == nullptr) return false;
   if (text != found_text_ || found_.empty()) {
     found_ = find_names(*map_, text);
@@ -252,14 +252,14 @@ std::string nothing_picked(const Map* map) {
 
 }  // namespace
 
-void MapView::copy() {
+void MapView::copy_pick() {
   if (!picking()) return say(nothing_picked(map_.get()));
   const std::string text = copied_text(*map_, pick_);
   Fl::copy(text.c_str(), static_cast<int>(text.size()), 1);
   say("Copied " + selection_words(*map_, pick_));
 }
 
-void MapView::save() {
+void MapView::save_pick() {
   if (!picking()) return say(nothing_picked(map_.get()));
   // The chooser asks before it lets a file be written over.
   Fl_Native_File_Chooser chooser;
@@ -283,10 +283,10 @@ bool MapView::handle_key() {
   const int key = Fl::event_key();
   if (Fl::event_state() & FL_CTRL) {
     if (key == 'f') return open_find(), true;
-    if (key == 'c') return copy(), true;
-    if (key == 's') return save(), true;
+    if (key == 'c') return copy_pick(), true;
+    if (key == 's') return save_pick(), true;
   }
-  if (key == FL_F + 3 && !found_.empty()) return find(found_text_), true;
+  if (key == FL_F + 3 && !found_.empty()) return find_name(found_text_), true;
   if (key == FL_Up &&
       (pick_.kind == Selection::Kind::rows || pick_.kind == Selection::Kind::columns))
     return pick(parent_selection(*map_, pick_)), true;

@@ -44,7 +44,7 @@ class MapView : public PictureView {
   // it shows at least 12 screen pixels wide (no further than the wheel
   // goes), outlined and named beside it; false, said beside the field,
   // when none is found.
-  bool find(const std::string& text);
+  bool find_name(const std::string& text);
 
   // What is picked, and its end (Escape).
   bool picking() const { return pick_.kind != Selection::Kind::none; }
@@ -66,8 +66,8 @@ class MapView : public PictureView {
   static void show_tip(void* view);
   void pick(const Selection& s);
   void say(const std::string& line);
-  void copy();
-  void save();
+  void copy_pick();
+  void save_pick();
   void outline(double px0, double py0, double px1, double py1, Fl_Color colour);
   void draw_tip();
 

@@ -61,7 +61,7 @@ void viewer_callback(Fl_Widget* w, void* view) {
 
 // Return finds the text, or the next name it finds.
 void find_callback(Fl_Widget* w, void* view) {
-  static_cast<MapView*>(view)->find(static_cast<Fl_Input*>(w)->value());
+  static_cast<MapView*>(view)->find_name(static_cast<Fl_Input*>(w)->value());
 }
 
 }  // namespace
