@@ -74,7 +74,9 @@ std::string kept_name(const std::string& path) {
   for (int n = 1;; ++n) {
     const std::string name =
         stem + ".yours" + (n == 1 ? std::string() : "-" + std::to_string(n)) + extension;
-    if (access(name.c_str(), F_OK) != 0 && errno == ENOENT) return name;
+    // A name that cannot be looked at (too long, a folder that cannot be
+    // searched) is no better further on: the rename then says why.
+    if (access(name.c_str(), F_OK) != 0) return name;
   }
 }
 
@@ -96,7 +98,11 @@ int write_own_file(const std::string& data_path, const std::string& path, const 
     if (std::rename(path.c_str(), other.c_str()) != 0) return errno;
     *kept = other;
   }
-  if (const int err = write_whole_file(path, text)) return err;
+  if (const int err = write_whole_file(path, text)) {
+    // Nothing written: the file that stood there goes back to its name.
+    if (!kept->empty() && std::rename(kept->c_str(), path.c_str()) == 0) kept->clear();
+    return err;
+  }
   std::map<std::string, Written> record = read_record(data_path);
   const FileStamp written = stamp_of(path);
   record[name_of(path)] = {written.size, written.changed_ns, hash_of(text)};

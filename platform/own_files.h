@@ -26,7 +26,8 @@ bool is_own_file(const std::string& data_path, const std::string& path);
 // write_whole_file), and records it. A file of the program's own there
 // (see is_own_file) is replaced; any other is first renamed to its
 // kept_name, which `kept` then gets (empty when none was kept). 0, or the
-// errno of the step that failed (nothing written then).
+// errno of the step that failed: nothing is written then, and the file
+// kept goes back to its name (`kept` names it only when it cannot).
 int write_own_file(const std::string& data_path, const std::string& path, const std::string& text,
                    std::string* kept);
 

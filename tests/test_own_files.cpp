@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <cerrno>
+#include <iterator>
 
 #include "harness/support.h"
 #include "platform/files.h"
@@ -51,6 +53,21 @@ TEST(OwnFiles, ReplaceOnlyWhatTheProgramWroteAndNobodyChanged) {
   ASSERT_EQ(platform::write_own_file(data, data + ".cdt", "tree\n", &kept), 0);
   platform::remove_own_file(data, data + ".cdt");
   EXPECT_FALSE(gui::fs::exists(data + ".cdt"));
+}
+
+// A name so near the file system's limit of 255 bytes that the name the
+// user's file would be kept under cannot be had: nothing is written, and
+// the user's file stays as and where it was.
+TEST(OwnFiles, ANameTooLongToKeepLeavesTheUsersFileInPlace) {
+  gui::TempDir dir;
+  const std::string name(253 - std::string(".txt.order.txt").size(), 'g');
+  const std::string data = (dir.path() / (name + ".txt")).string(), order = data + ".order.txt";
+  gui::write_text(order, "my notes\n");
+  std::string kept = "stale";
+  EXPECT_EQ(platform::write_own_file(data, order, "drawn\n", &kept), ENAMETOOLONG);
+  EXPECT_EQ(kept, "");
+  EXPECT_EQ(gui::read_text(order), "my notes\n");
+  EXPECT_EQ(std::distance(gui::fs::directory_iterator(dir.path()), {}), 1);
 }
 
 }  // namespace
