@@ -18,13 +18,13 @@ std::string order_path(const std::string& data_path) { return data_path + ".orde
 
 std::shared_ptr<const Map> drawn_map(const Plan& plan, const MapProfile& profile,
                                      std::string* why) {
-  auto cells = std::make_shared<const TableCells>(plan.table);
-  const long rows = static_cast<long>(cells->rows()), columns = static_cast<long>(cells->columns());
-  std::string report;
   if (!profile.ready()) {
     *why = profile.error();
     return nullptr;
   }
+  auto cells = std::make_shared<const TableCells>(plan.table);
+  const long rows = static_cast<long>(cells->rows()), columns = static_cast<long>(cells->columns());
+  std::string report;
   if (!profile.report(report_limit(rows, columns), &report, why)) {
     *why = "R's report of the heat map cannot be read: " + *why;
     return nullptr;
@@ -51,7 +51,8 @@ bool write_own(const std::string& data_path, const std::string& path, const std:
                std::string* kept_words) {
   std::string kept;
   if (const int err = platform::write_own_file(data_path, path, text, &kept)) {
-    platform::say("cannot write " + path + ": " + std::strerror(err));
+    platform::say("cannot write " + path + ": " + std::strerror(err) +
+                  (kept.empty() ? "" : "; the file that stood there is kept as " + kept));
     return false;
   }
   if (!kept.empty()) *kept_words += "; the file that stood at " + path + " is kept as " + kept;

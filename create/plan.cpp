@@ -160,8 +160,11 @@ DataProblem write_way_out(const Plan& from, const WayOut& way, std::string* path
                " that vary, without the " + std::to_string(made.from - made.kept) + " that do not";
       break;
   }
-  if (!made.kept_as.empty())
-    *words += "; the file that stood at " + *path + " is kept as " + made.kept_as;
+  if (!made.kept_as.empty()) {
+    const std::string kept = "; the file that stood at " + *path + " is kept as " + made.kept_as;
+    (unwritten ? unwritten.what : *words) += kept;
+  }
+  if (unwritten) words->clear();  // nothing holds it
   return unwritten;
 }
 

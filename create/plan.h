@@ -95,7 +95,8 @@ Plan plan_checked(const std::string& data_path, std::shared_ptr<const std::strin
 // The table a way out of `from` draws, made of `from`'s table and written
 // beside its data file (see write_derived): its path and what it holds of
 // the table ("the 2000 most variable of the 60000 rows of x.txt"), or why
-// it cannot be written. The plain way out draws the data file itself.
+// it cannot be written (`words` then empty: it holds nothing). The plain
+// way out draws the data file itself.
 DataProblem write_way_out(const Plan& from, const WayOut& way, std::string* path,
                           std::string* words);
 

@@ -133,6 +133,20 @@ TEST_F(Planning, TheMostVariableRowsComeFromTheTableRead) {
   EXPECT_EQ(gui::read_text(data + ".top1000.yours.txt"), "gene s1\nmine 1\n");
 }
 
+// A table of a way out that cannot be written holds nothing: no line may
+// say it does, and the reason is the one said.
+TEST_F(Planning, AWayOutThatCannotBeWrittenIsSaidNotToHoldAnything) {
+  const std::string data = table("genome.txt", gui::expression_table(3000, 4));
+  Plan whole = plan_creation(data, clustered, desktop);
+  whole.data_path = (dir.path() / "gone" / "genome.txt").string();
+  std::string path, words = "stale";
+  const DataProblem unwritten =
+      write_way_out(whole, {WayOut::Kind::top_rows, 500}, &path, &words);
+  EXPECT_EQ(unwritten.what, "No such file or directory");
+  EXPECT_EQ(path, whole.data_path + ".top500.txt");
+  EXPECT_EQ(words, "");
+}
+
 // A table of `rows` by `columns` whose every `each`th row is constant.
 std::string with_constant_rows(int rows, int columns, int each) {
   std::string text = gui::expression_table(rows, columns);
