@@ -505,7 +505,7 @@ void Creator::create(const std::string& data_path, const HeatmapChoice& choice, 
   if (busy()) return;
   Request r{data_path, choice, from, std::nullopt, std::nullopt, nullptr};
   if (machine != nullptr) r.machine = *machine;
-  current_.reset();  // the last one's earlier pictures removed now
+  current_.reset();
   current_ = std::make_unique<Creation>(*this, r);
 }
 

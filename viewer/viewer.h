@@ -1,5 +1,5 @@
-// The viewer window: shows one picture file, scaled down smoothly to fit a
-// 1000 by 1000 area when it is larger, or says which file could not be shown.
+// The viewer window: shows one picture file, scaled down smoothly to fit the
+// screen's work area when it is larger, or says which file could not be shown.
 #pragma once
 
 #include <functional>
