@@ -65,7 +65,12 @@ TiffFile::TiffFile(const std::string& path, long long budget) : reader_(new Tiff
   r.opened = platform::open_regular(path);
   if (r.opened.fd < 0) return;
   const Working w(&r);
-  r.tiff = TIFFFdOpen(r.opened.fd, path.c_str(), "rm");  // no memory-mapping of the file
+  // No allocation of libtiff's past the budget, however large a size the
+  // file declares; no memory-mapping of the file.
+  TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+  TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(std::max(budget, 1LL)));
+  r.tiff = TIFFFdOpenExt(r.opened.fd, path.c_str(), "rm", options);
+  TIFFOpenOptionsFree(options);
   if (r.tiff == nullptr) {
     if (r.fault.empty()) r.fault = "it is no TIFF picture";
     close(r.opened.fd);
@@ -84,9 +89,17 @@ TiffFile::TiffFile(const std::string& path, long long budget) : reader_(new Tiff
     r.fault = "it declares no size a picture has";
     return;
   }
+  // R writes its TIFF uncompressed (or LZW or Deflate when asked): other
+  // codecs are not needed, and some take memory by the size declared.
+  uint16_t compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(r.tiff, TIFFTAG_COMPRESSION, &compression);
   if (bits != 8 || (samples != 3 && samples != 4) || planar != PLANARCONFIG_CONTIG ||
-      photometric != PHOTOMETRIC_RGB || TIFFIsTiled(r.tiff)) {
-    r.fault = "it is a kind of TIFF the viewer does not read (only 8-bit RGB in strips)";
+      photometric != PHOTOMETRIC_RGB || TIFFIsTiled(r.tiff) ||
+      (compression != COMPRESSION_NONE && compression != COMPRESSION_LZW &&
+       compression != COMPRESSION_ADOBE_DEFLATE && compression != COMPRESSION_DEFLATE)) {
+    r.fault =
+        "it is a kind of TIFF the viewer does not read (only 8-bit RGB in strips, uncompressed, "
+        "LZW or Deflate)";
     return;
   }
   if (TIFFScanlineSize64(r.tiff) != static_cast<tmsize_t>(width) * samples) {

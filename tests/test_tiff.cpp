@@ -55,6 +55,11 @@ TEST_F(Tiff, OtherKindsDamageAndPipesFailWithAReason) {
   const std::string deep = make("deep.tif", "-depth 16 -compress none");
   EXPECT_FALSE(TiffFile(deep).ok());
   EXPECT_NE(TiffFile(deep).fault().find("kind of TIFF"), std::string::npos);
+  // A codec R does not write, some of which take memory by the size the
+  // file declares.
+  const std::string coded = make("jpeg.tif", "-depth 8 -compress jpeg");
+  EXPECT_FALSE(TiffFile(coded).ok());
+  EXPECT_NE(TiffFile(coded).fault().find("kind of TIFF"), std::string::npos);
   // Cut in its data: the rows before the cut read, the region past it fails.
   const std::string whole = gui::read_text(make("cut.tif", "-depth 8 -compress none"));
   gui::write_text(dir.path() / "cut.tif", whole.substr(0, whole.size() / 2));
