@@ -37,7 +37,7 @@ const char* const hooks = R"(local({
   }
   tell <- function(kind, h) {
     num <- function(x) sprintf("%.17g", x)
-    lines <- c(paste("map", kind), paste("device", paste(grDevices::dev.size("px"), collapse = " ")),
+    lines <- c(paste("map", kind), paste("device", paste(num(grDevices::dev.size("px")), collapse = " ")),
                vapply(panels, function(p) paste("panel", paste(num(p), collapse = " ")), ""),
                paste("rows", paste(h$rowInd, collapse = " ")),
                paste("columns", paste(h$colInd, collapse = " ")))
@@ -48,10 +48,65 @@ const char* const hooks = R"(local({
       lines <- c(lines, paste(paste0(side, "merge"), paste(t(tree$merge), collapse = " ")),
                  paste(paste0(side, "height"), paste(num(tree$height), collapse = " ")))
     }
+    if (!is.null(reused)) lines <- c(lines, paste("reused", reused$hits))
     writeLines(c(lines, "end"), report)
   }
+  # temp.R's two heatmap.2 calls are the same call on two devices: while
+  # the second runs, gplots' own dist, hclust, as.dendrogram and reorder
+  # give back what they gave the first for exactly the same arguments (NA
+  # and NaN, 0 and -0 kept apart), and are R's own for any other.
+  reused <- NULL
+  imports <- function() parent.env(environment(watched[["heatmap.2"]]))
+  set_imports <- function(fns) for (name in names(fns)) {
+    unlockBinding(name, imports())
+    assign(name, fns[[name]], envir = imports())
+    lockBinding(name, imports())
+  }
+  remembered <- function(name, entries, only_for = NULL) {
+    r <- reused$originals[[name]]
+    function(...) {
+      if (is.null(only_for) || identical(sys.function(sys.parent()), only_for)) {
+        args <- list(...)
+        for (e in entries) if (identical(args, e[[1L]], num.eq = FALSE)) {
+          reused$hits <<- reused$hits + 1L
+          return(e[[2L]])
+        }
+      }
+      r(...)
+    }
+  }
+  remember <- function(f, h) {
+    names <- c("x.unscaled", "distr", "hcr", "ddr", "Rowv", "distc", "hcc", "ddc", "Colv")
+    if (!all(vapply(names, exists, NA, envir = f, inherits = FALSE))) return(invisible())
+    v <- mget(names, envir = f)
+    # What went in: the data before its reordering; and what came out, as
+    # the call used it.
+    if (!identical(stats::order.dendrogram(v$ddr), h$rowInd) ||
+        !identical(stats::order.dendrogram(v$ddc), h$colInd)) return(invisible())
+    x <- v$x.unscaled[order(h$rowInd), order(h$colInd), drop = FALSE]
+    reused <<- list(hits = 0L, originals = mget(c("dist", "hclust", "as.dendrogram", "reorder"),
+                                                envir = imports()))
+    # The dendrogram R makes of a tree is reordered at once by the call:
+    # only for the call itself does the making give the reordered one.
+    set_imports(list(
+      dist = remembered("dist", list(list(list(x), v$distr), list(list(t(x)), v$distc))),
+      hclust = remembered("hclust", list(list(list(v$distr), v$hcr), list(list(v$distc), v$hcc))),
+      as.dendrogram = remembered("as.dendrogram", list(list(list(v$hcr), v$ddr),
+                                                       list(list(v$hcc), v$ddc)),
+                                 only_for = watched[["heatmap.2"]]),
+      reorder = remembered("reorder", list(list(list(v$ddr, v$Rowv), v$ddr),
+                                           list(list(v$ddc, v$Colv), v$ddc)))))
+  }
+  forget <- function() {
+    if (!is.null(reused)) set_imports(reused$originals)
+    reused <<- NULL
+  }
   finish <- function(kind, h) {
+    first <- is.null(reused)
     if (is.list(h)) tryCatch(tell(kind, h), error = function(e) NULL)
+    tryCatch(forget(), error = function(e) NULL)
+    if (first && is.list(h) && kind == "heatmap.2")
+      tryCatch(remember(frame, h), error = function(e) tryCatch(forget(), error = function(e) NULL))
     frame <<- NULL
     panels <<- NULL
   }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <random>
 
 #include "decode/jpeg.h"
@@ -16,6 +17,8 @@
 #include "render/map_profile.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // The words of a report's line, as it writes them, blanks at its end aside.
 std::string line_of(const std::string& report, const std::string& what) {
@@ -187,6 +190,64 @@ TEST(MapProfile, ChangesNothingRDrawsOrPrintsAndReadsTheOtherProfiles) {
         << plain;
     EXPECT_TRUE(gui::read_text(dir.path() / "data.txt.jpg") == before) << "another picture";
     EXPECT_NE(gui::read_text(dir.path() / "report.txt").find("\nend\n"), std::string::npos);
+  }
+}
+
+// temp.R's second drawing takes the first's clustering instead of
+// clustering again, and R draws and prints byte for byte what it would
+// without the profile: in each format, on tied counts, duplicated rows and
+// columns, missing cells, and a table on which R fails.
+TEST(MapProfile, TheSecondDrawingReusesTheFirstsClusteringAndChangesNothing) {
+  gui::TempDir dir;
+  std::mt19937 random(40);
+  std::string counts = "gene";
+  for (int c = 1; c <= 7; ++c) counts += " s" + std::to_string(c);
+  for (int r = 1; r <= 40; ++r) {
+    counts += "\ng" + std::to_string(r);
+    for (int c = 1; c <= 7; ++c) counts += " " + std::to_string(random() % 4);
+  }
+  const struct {
+    const char* what;
+    std::string table;
+    SaveFormat format;
+  } cases[] = {
+      {"tied counts", counts + "\n", SaveFormat::tiff},
+      {"duplicated rows and columns",
+       "gene a b a2 c\ng1 1 2 1 5\ng2 3 1 3 2\ng1b 1 2 1 5\ng3 4 4 4 1\ng2b 3 1 3 2\n",
+       SaveFormat::png},
+      {"missing cells", "gene a b c d\ng1 1 NA 3 2\ng2 NA 2 2 1\ng3 3 1 NA 4\ng4 2 2 3 NA\n",
+       SaveFormat::jpeg},
+      {"two rows that share no sample", "gene a b\ng1 1 NA\ng2 NA 2\ng3 3 4\n", SaveFormat::tiff},
+  };
+  gui::write_text(dir.path() / "none.R", "");
+  gui::write_text(dir.path() / "profile.R", map_profile_text("report.txt", ""));
+  const std::string run = "cd " + gui::quote(dir.path().string()) + " && R_PROFILE=";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const HeatmapChoice choice{"green", "red", true, c.format};
+    gui::write_text(dir.path() / "data.txt", c.table);
+    gui::write_text(dir.path() / "temp.R", r_script_text("data.txt", choice));
+    const fs::path saved = dir.path() / ("data.txt" + saved_picture_path("", c.format));
+    const fs::path shown = dir.path() / "data.txt.jpg";
+    std::string pictures[2], printed[2], said[2];
+    for (int hooked = 0; hooked < 2; ++hooked) {
+      fs::remove(saved), fs::remove(shown);
+      gui::sh(run + (hooked ? "profile.R" : "none.R") + " Rscript temp.R > out.txt 2> err.txt");
+      pictures[hooked] = gui::read_text(saved) + gui::read_text(shown);
+      printed[hooked] = gui::read_text(dir.path() / "out.txt");
+      said[hooked] = gui::read_text(dir.path() / "err.txt");
+    }
+    EXPECT_TRUE(pictures[1] == pictures[0]) << "other pictures";
+    EXPECT_EQ(printed[1], printed[0]);
+    EXPECT_EQ(said[1], said[0]);
+    const std::string report = gui::read_text(dir.path() / "report.txt");
+    if (pictures[0].empty()) {
+      EXPECT_NE(said[0].find("Calls:"), std::string::npos) << said[0];
+    } else {
+      // Each tree's distances, clustering, dendrogram and its reordering.
+      EXPECT_EQ(line_of(report, "reused"), "reused 8") << report;
+    }
+    fs::remove(dir.path() / "report.txt");
   }
 }
 
