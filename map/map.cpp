@@ -132,7 +132,9 @@ double row_top(const Map& map, int place) { return map.top + place * row_height(
 std::string shown_name(const std::string& name) {
   std::string shown;
   for (char c : name)
-    shown += c == '\t' ? "\xe2\x86\x92" : c == '\n' || c == '\r' ? "\xe2\x86\xb5" : std::string(1, c);
+    shown += c == '\t'                ? "\xe2\x86\x92"
+             : c == '\n' || c == '\r' ? "\xe2\x86\xb5"
+                                      : std::string(1, c);
   return shown;
 }
 
@@ -143,7 +145,8 @@ const char* const ellipsis = "\xe2\x80\xa6";
 // `text` of `n` characters at most: its start and its end, the middle cut.
 std::string shortened(const std::string& text, size_t n) {
   std::vector<size_t> starts;  // of its characters
-  for (size_t i = 0; i < text.size(); i += platform::utf8_length(static_cast<unsigned char>(text[i])))
+  for (size_t i = 0; i < text.size();
+       i += platform::utf8_length(static_cast<unsigned char>(text[i])))
     starts.push_back(i);
   if (starts.size() <= n) return text;
   const size_t head = std::max<size_t>(1, n * 2 / 3), tail = n > head + 1 ? n - head - 1 : 0;
@@ -159,7 +162,9 @@ std::string cell_label(const Map& map, int place_down, int place_across, int wid
   const size_t r = static_cast<size_t>(map.rows[static_cast<size_t>(place_down)]);
   const size_t c = static_cast<size_t>(map.columns[static_cast<size_t>(place_across)]);
   const char* const dot = " \xc2\xb7 ";
-  std::string value = cells.cell(r, c);
+  // The row split once, whatever the label needs of it.
+  const std::vector<std::string> fields = cells.fields(r);
+  std::string value = c + 1 < fields.size() ? fields[c + 1] : std::string();
   const bool missing = value == "NA" || value.find_first_not_of(" \t") == std::string::npos;
   // A value of many digits, as written but shortened in its middle: its
   // whole text is in what is copied.
@@ -167,7 +172,8 @@ std::string cell_label(const Map& map, int place_down, int place_across, int wid
   std::string colour;
   if (!map.clustered && !missing) {
     // The colour a Simple Heatmap shows: the row scaled.
-    const double scaled = cells.scaled(r, c);
+    const std::vector<double> row = TableCells::scaled_fields(fields);
+    const double scaled = c < row.size() ? row[c] : NAN;
     char text[48];
     if (std::isfinite(scaled)) std::snprintf(text, sizeof text, " (scaled %.2f)", scaled);
     colour = std::isfinite(scaled) ? text : " (not scaled: the row has no spread)";

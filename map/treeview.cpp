@@ -31,7 +31,7 @@ std::string cdt_path(const std::string& data_path) { return data_path + ".cdt"; 
 std::string gtr_path(const std::string& data_path) { return data_path + ".gtr"; }
 std::string atr_path(const std::string& data_path) { return data_path + ".atr"; }
 
-std::string cdt_text(const Map& map) {
+std::string cdt_head(const Map& map) {
   const TableCells& cells = *map.cells;
   std::string text = "GID\t" + flat(cells.header_name()) + "\tNAME\tGWEIGHT";
   for (int c : map.columns) text += "\t" + flat(cells.column_name(static_cast<size_t>(c)));
@@ -39,14 +39,22 @@ std::string cdt_text(const Map& map) {
   for (int c : map.columns) text += "\tARRY" + std::to_string(c) + "X";
   text += "\nEWEIGHT\t\t\t";
   for (size_t i = 0; i < map.columns.size(); ++i) text += "\t1";
-  text += "\n";
-  for (int r : map.rows) {
-    const std::string name = flat(cells.row_name(static_cast<size_t>(r)));
-    text += "GENE" + std::to_string(r) + "X\t" + name + "\t" + name + "\t1";
-    for (int c : map.columns)
-      text += "\t" + value(cells.cell(static_cast<size_t>(r), static_cast<size_t>(c)));
-    text += "\n";
+  return text += "\n";
+}
+
+std::string cdt_line(const Map& map, int row, const std::vector<std::string>& fields) {
+  const std::string name = flat(fields[0]);
+  std::string line = "GENE" + std::to_string(row) + "X\t" + name + "\t" + name + "\t1";
+  for (int c : map.columns) {
+    const size_t at = static_cast<size_t>(c) + 1;
+    (line += '\t') += value(at < fields.size() ? fields[at] : std::string());
   }
+  return line += '\n';
+}
+
+std::string cdt_text(const Map& map) {
+  std::string text = cdt_head(map);
+  for (int r : map.rows) text += cdt_line(map, r, map.cells->fields(static_cast<size_t>(r)));
   return text;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "map/map.h"
 
@@ -21,6 +22,10 @@ std::string atr_path(const std::string& data_path);
 // the data file, from 0. A tab or line break inside a name, which the
 // format cannot hold, is written as a blank.
 std::string cdt_text(const Map& map);
+// The same a line at a time: its three lines of head, and the line of the
+// data file's row `row` from that row's fields (see TableCells::fields).
+std::string cdt_head(const Map& map);
+std::string cdt_line(const Map& map, int row, const std::vector<std::string>& fields);
 
 // A .gtr (rows, `leaf` "GENE") or .atr (columns, "ARRY"): a line a join,
 // NODE<k>X (from 1), its two members (a leaf or an earlier node) and the
