@@ -29,6 +29,7 @@
 #include "render/outcome.h"
 #include "render/picture_check.h"
 #include "render/r_run.h"
+#include "table/cells.h"
 #include "table/data_check.h"
 #include "table/table_file.h"
 #include "viewer/viewer.h"
@@ -56,9 +57,11 @@ struct Finished {
 };
 
 // The reading and the check go on in steps of some 25 ms, between which
-// the windows answer; the check's slices are a quarter of a megabyte of text.
+// the windows answer; the check's slices are 64 KB of text.
 const double step_seconds = 0.025;
-const size_t scan_bytes = 256 << 10;
+const size_t scan_bytes = 64 << 10;
+// The finding of the cells during R's run goes a megabyte of text a step.
+const size_t cells_bytes = 1 << 20;
 // How long a second window in the same folder may hold the script.
 const int script_tries = 500;
 const double script_try_seconds = 0.02;
@@ -106,6 +109,12 @@ class Creation {
     Fl::remove_timeout(begin, this);
     Fl::remove_idle(read_some, this);
     Fl::remove_timeout(try_script, this);
+    Fl::remove_idle(find_cells, this);
+    // A creation after this one, or the program's end, waits for the files
+    // of this one's map to be whole.
+    Fl::remove_timeout(start_files, this);
+    Fl::remove_idle(write_files, this);
+    if (files_) write_files_now();
     // At the program's end: R stopped with its run, and what the run
     // moved aside put back.
     run_.reset();
@@ -209,12 +218,17 @@ class Creation {
     return true;
   }
 
-  // The check's slices for a step's time; false once it is done.
+  // The check's slices for a step's time, none begun that would not end
+  // within it (as the last one took); false once it is done.
   bool scan_some() {
     const Clock::time_point step = Clock::now();
+    double slice = 0;
     bool more;
-    while ((more = scan_->step(scan_bytes)) && seconds_since(step) < step_seconds) {
-    }
+    do {
+      const double before = seconds_since(step);
+      more = scan_->step(scan_bytes);
+      slice = seconds_since(step) - before;
+    } while (more && seconds_since(step) + slice < step_seconds);
     return more;
   }
 
@@ -266,6 +280,9 @@ class Creation {
     kept_ = keep_pictures({plan_.saved, plan_.display}, *lock_);
     settled_ = false;
     profile_ = std::make_unique<MapProfile>();
+    // The cells the map will name are found while R runs.
+    finding_ = std::make_unique<CellsFinding>(plan_.table);
+    Fl::add_idle(find_cells, this);
     RunWatch watch;
     watch.starting = [this](pid_t group) {
       if (!platform::group_has_open(group, script_.dev, script_.ino)) return true;
@@ -290,6 +307,21 @@ class Creation {
     if (stop_ != Stopped::no) run_->stop(stop_);
   }
 
+  // A slice of the table's cells found, each time the event loop is idle
+  // during R's run.
+  static void find_cells(void* data) {
+    Creation& c = *static_cast<Creation*>(data);
+    if (c.finding_->step(cells_bytes)) return;
+    Fl::remove_idle(find_cells, data);
+  }
+
+  std::shared_ptr<const TableCells> found_cells() {
+    Fl::remove_idle(find_cells, this);
+    while (finding_->step(std::string::npos)) {
+    }
+    return finding_->take();
+  }
+
   void r_ended(const ShellRun& run) {
     script_lock_.reset();
     progress_.reset();
@@ -299,7 +331,7 @@ class Creation {
   // How the run ended. R's status does not say its pictures were
   // finished: a full disk shows only in the files. The display picture is
   // checked as the viewer loads it, decoded to its end.
-  Finished finish(const ShellRun& run) const {
+  Finished finish(const ShellRun& run) {
     Finished f{outcome_of_run(plan_.data_path, run), {}, nullptr};
     f.outcome.need = plan_.pictures_bytes;
     if (f.outcome.ending != Ending::drawn) {
@@ -328,7 +360,7 @@ class Creation {
       return f;
     }
     // Where R drew each cell, as the very run told.
-    f.map = drawn_map(plan_, *profile_, &why);
+    f.map = drawn_map(plan_, found_cells(), *profile_, &why);
     if (f.map == nullptr) platform::say("cannot map the cells of " + plan_.data_path + ": " + why);
     return f;
   }
@@ -356,7 +388,13 @@ class Creation {
     // pictures stay, and no window opens.
     if (closing_) return close_every_window();
     if (e == Ending::drawn) {
-      return show_fitted_picture(plan_.display, f.picture, f.map, blank_rows_note());
+      // The files of the map once the viewer's first frame is drawn, or
+      // after a while should it never be (a window hidden at once).
+      const std::weak_ptr<int> alive = alive_;
+      Fl::add_timeout(tunables::map_files_after_seconds, start_files, this);
+      return show_fitted_picture(plan_.display, f.picture, f.map, blank_rows_note(), [alive, this] {
+        if (alive.lock()) start_files(this);
+      });
     }
     Failure message = words_for(f.outcome).message;
     if (e == Ending::refused) message.extra = ways_out();
@@ -370,12 +408,12 @@ class Creation {
   void settle(Finished& f) {
     Outcome& o = f.outcome;
     if (o.ending == Ending::drawn) {
-      write_map_files(plan_.data_path, f.map.get());
-      // The earlier pictures go now (a few milliseconds), and with them the
-      // lock: no run holds the data file once its picture shows.
+      // The earlier pictures go now (a few milliseconds). The files of the
+      // map follow, a step at a time once the viewer is up, and the data
+      // file's lock stays until they are whole.
       drop_kept_pictures(kept_, *lock_);
       remove_dropped_pictures(kept_);
-      lock_.reset();
+      files_ = std::make_unique<MapFiles>(plan_.data_path, f.map);
     } else {
       for (const KeptPicture& k : restore_pictures(kept_))
         o.not_put_back.emplace_back(k.path, k.hidden);
@@ -383,6 +421,29 @@ class Creation {
     }
     kept_.clear();
     settled_ = true;
+  }
+
+  // The files of the map, a step each time the event loop is idle once the
+  // viewer is up; then the data file is free for another run.
+  static void start_files(void* data) {
+    Creation& c = *static_cast<Creation*>(data);
+    Fl::remove_timeout(start_files, data);
+    if (c.files_ && !Fl::has_idle(write_files, data)) Fl::add_idle(write_files, data);
+  }
+
+  static void write_files(void* data) {
+    Creation& c = *static_cast<Creation*>(data);
+    if (c.files_->step(step_seconds)) return;
+    Fl::remove_idle(write_files, data);
+    c.files_.reset();
+    c.lock_.reset();
+  }
+
+  void write_files_now() {
+    while (files_->step(step_seconds)) {
+    }
+    files_.reset();
+    lock_.reset();
   }
 
   // A way out of the plan, taken: a request of its own, drawn by the
@@ -477,7 +538,10 @@ class Creation {
   std::vector<KeptPicture> kept_;
   bool settled_ = true;
   std::unique_ptr<MapProfile> profile_;
+  std::unique_ptr<CellsFinding> finding_;
   std::unique_ptr<RRun> run_;
+  std::unique_ptr<MapFiles> files_;
+  const std::shared_ptr<int> alive_ = std::make_shared<int>();  // for the viewer's first frame
   std::unique_ptr<ProgressWindow> progress_;
   bool shown_before_r_ = false;
   // What the windows asked for meanwhile.

@@ -1,14 +1,14 @@
 // The map of a heat map just drawn, from R's report of temp.R's own run,
-// and the table of the drawn order written beside the pictures.
+// and the files of that map written beside the pictures a slice at a time.
 #include "create/drawn_map.h"
 
-#include <cstdio>
+#include <chrono>
 #include <cstring>
+#include <limits>
 
 #include "map/report.h"
 #include "map/tree.h"
 #include "map/treeview.h"
-#include "platform/files.h"
 #include "platform/own_files.h"
 #include "platform/terminal.h"
 #include "render/map_profile.h"
@@ -16,13 +16,12 @@
 
 std::string order_path(const std::string& data_path) { return data_path + ".order.txt"; }
 
-std::shared_ptr<const Map> drawn_map(const Plan& plan, const MapProfile& profile,
-                                     std::string* why) {
+std::shared_ptr<const Map> drawn_map(const Plan& plan, std::shared_ptr<const TableCells> cells,
+                                     const MapProfile& profile, std::string* why) {
   if (!profile.ready()) {
     *why = profile.error();
     return nullptr;
   }
-  auto cells = std::make_shared<const TableCells>(plan.table);
   const long rows = static_cast<long>(cells->rows()), columns = static_cast<long>(cells->columns());
   std::string report;
   if (!profile.report(report_limit(rows, columns), &report, why)) {
@@ -59,29 +58,83 @@ bool write_own(const std::string& data_path, const std::string& path, const std:
   return true;
 }
 
+using Clock = std::chrono::steady_clock;
+
 }  // namespace
 
-void write_map_files(const std::string& data_path, const Map* map) {
-  const std::string table = order_path(data_path);
-  const bool trees = map != nullptr && map->row_tree && map->column_tree;
-  // Files of an earlier heat map that this one does not write no longer
-  // belong beside its pictures: the program's own go.
-  if (map == nullptr) platform::remove_own_file(data_path, table);
-  if (!trees)
-    for (const std::string& p : {cdt_path(data_path), gtr_path(data_path), atr_path(data_path)})
-      platform::remove_own_file(data_path, p);
-  if (map == nullptr) return;
+MapFiles::MapFiles(std::string data_path, std::shared_ptr<const Map> map)
+    : data_path_(std::move(data_path)),
+      map_(std::move(map)),
+      trees_(map_ != nullptr && map_->row_tree && map_->column_tree) {}
+
+bool MapFiles::step(double seconds) {
+  const Clock::time_point until =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                         std::chrono::duration<double>(std::min(seconds, 1e6)));
+  switch (phase_) {
+    case Phase::clearing:
+      for (const std::string& p : {order_path(data_path_), cdt_path(data_path_),
+                                   gtr_path(data_path_), atr_path(data_path_)})
+        platform::remove_own_file(data_path_, p);
+      if (map_ == nullptr) {
+        phase_ = Phase::done;
+        break;
+      }
+      order_ = drawn_order_header(*map_->cells, map_->columns);
+      if (trees_) cdt_ = cdt_head(*map_);
+      phase_ = Phase::rows;
+      break;
+    case Phase::rows: {
+      // A row at a time, split once for both tables; the clock read every
+      // few rows.
+      std::vector<std::string> fields, raw;
+      for (int n = 0; next_ < map_->rows.size(); ++n) {
+        if (n % 16 == 15 && Clock::now() >= until) return true;
+        const int r = map_->rows[next_++];
+        fields = map_->cells->fields(static_cast<size_t>(r), &raw);
+        order_ += drawn_order_line(raw, map_->columns);
+        if (trees_) cdt_ += cdt_line(*map_, r, fields);
+      }
+      phase_ = Phase::tables;
+      break;
+    }
+    case Phase::tables:
+      write_tables();
+      phase_ = trees_ ? Phase::trees : Phase::done;
+      break;
+    case Phase::trees:
+      write_trees();
+      phase_ = Phase::done;
+      break;
+    case Phase::done:
+      break;
+  }
+  return phase_ != Phase::done;
+}
+
+void MapFiles::write_tables() {
+  const std::string table = order_path(data_path_);
   std::string kept;
-  if (write_own(data_path, table, drawn_order_table(*map->cells, map->rows, map->columns), &kept))
-    platform::say("table " + table + " holds the rows and columns of " + data_path +
+  if (write_own(data_path_, table, order_, &kept))
+    platform::say("table " + table + " holds the rows and columns of " + data_path_ +
                   " in the order drawn" + kept);
-  if (!trees) return;
-  kept.clear();
+  std::string().swap(order_);
+}
+
+void MapFiles::write_trees() {
+  std::string kept;
   const bool written =
-      write_own(data_path, cdt_path(data_path), cdt_text(*map), &kept) &
-      write_own(data_path, gtr_path(data_path), tree_text(*map->row_tree, "GENE"), &kept) &
-      write_own(data_path, atr_path(data_path), tree_text(*map->column_tree, "ARRY"), &kept);
+      write_own(data_path_, cdt_path(data_path_), cdt_, &kept) &
+      write_own(data_path_, gtr_path(data_path_), tree_text(*map_->row_tree, "GENE"), &kept) &
+      write_own(data_path_, atr_path(data_path_), tree_text(*map_->column_tree, "ARRY"), &kept);
+  std::string().swap(cdt_);
   if (written)
-    platform::say("files " + cdt_path(data_path) + ", .gtr and .atr hold the clustering of " +
-                  data_path + " for Java TreeView" + kept);
+    platform::say("files " + cdt_path(data_path_) + ", .gtr and .atr hold the clustering of " +
+                  data_path_ + " for Java TreeView" + kept);
+}
+
+void write_map_files(const std::string& data_path, std::shared_ptr<const Map> map) {
+  MapFiles files(data_path, std::move(map));
+  while (files.step(std::numeric_limits<double>::infinity())) {
+  }
 }

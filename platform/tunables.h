@@ -23,6 +23,10 @@ constexpr double progress_after_seconds = 1.0;
 // The box naming a cell comes once the pointer has rested this long.
 constexpr double box_after_seconds = 0.3;
 
+// The files of a heat map's map are written once its viewer's first frame
+// is drawn, or after this long should it not be.
+constexpr double map_files_after_seconds = 0.5;
+
 // The square a viewer fits its picture to.
 constexpr int viewer_box = 1000;
 

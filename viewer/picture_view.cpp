@@ -207,8 +207,7 @@ bool PictureView::hold(const Zoom& z) {
       return true;
   }
   if (!decode(k, want, false)) return false;
-  if (level_.w < scaled_side(iw_, k) || level_.h < scaled_side(ih_, k))
-    Fl::add_timeout(0, widen, this);
+  widen_due_ = level_.w < scaled_side(iw_, k) || level_.h < scaled_side(ih_, k);
   return true;
 }
 
@@ -255,7 +254,30 @@ void PictureView::pan_by(int dx, int dy) {
   redraw();
 }
 
+// What waits for a frame (the part held widened, what waits for the
+// first) goes once the frame is sent, outside the drawing: a timeout
+// comes in the next turn of the event loop, after the toolkit's flush.
 void PictureView::draw() {
+  draw_frame();
+  if (widen_due_) {
+    widen_due_ = false;
+    Fl::add_timeout(0, widen, this);
+  }
+  if (first_frame_) {
+    auto* then = new std::function<void()>(std::move(first_frame_));
+    first_frame_ = nullptr;
+    Fl::add_timeout(
+        0,
+        [](void* f) {
+          auto* then = static_cast<std::function<void()>*>(f);
+          (*then)();
+          delete then;
+        },
+        then);
+  }
+}
+
+void PictureView::draw_frame() {
   if (zoom_.fitted) {
     // Never under the bars, which the window draws.
     const ViewArea a = area();

@@ -6,6 +6,7 @@
 
 #include <FL/Fl_Box.H>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,9 @@ class PictureView : public Fl_Box {
   // size and beyond show; the JPEG where it cannot be read.
   void set_lossless(const std::string& path);
 
+  // Called once, from the event loop, when the box's first frame is drawn.
+  void after_first_frame(std::function<void()> then) { first_frame_ = std::move(then); }
+
   // The window's foot from `y` down is its bars': the picture is not drawn
   // there (0: the window's whole height is the picture's).
   void set_foot(int y);
@@ -52,6 +56,7 @@ class PictureView : public Fl_Box {
 
  protected:
   void draw() override;
+  void draw_frame();
   // What a subclass draws over the picture, within the part shown; and
   // what it does when the view has moved (zoomed or panned).
   virtual void draw_over() {}
@@ -92,4 +97,6 @@ class PictureView : public Fl_Box {
   Pixels level_;
   int drag_x_ = 0, drag_y_ = 0;
   int foot_ = 0;
+  bool widen_due_ = false;  // once the frame of a region just decoded is drawn
+  std::function<void()> first_frame_;
 };

@@ -114,7 +114,8 @@ void note_callback(Fl_Widget* w, void*) {
 }  // namespace
 
 void show_fitted_picture(const std::string& path, const FittedPicture& picture,
-                         std::shared_ptr<const Map> map, const PictureNote& note) {
+                         std::shared_ptr<const Map> map, const PictureNote& note,
+                         std::function<void()> first_frame) {
   // The box reaches 10 pixels past the window's right and bottom edges.
   // Closed, it goes with its picture and all it decoded.
   const int side = viewer_side();
@@ -154,6 +155,7 @@ void show_fitted_picture(const std::string& path, const FittedPicture& picture,
   find_bar->hide();
   view->set_bars(find_bar, field, says, pick_bar, picked, note_bar);
   if (!picture.lossless.empty()) view->set_lossless(picture.lossless);
+  view->after_first_frame(std::move(first_frame));
   view->redraw();
   window->end();
   window->resizable(view);

@@ -30,8 +30,11 @@ struct PictureNote {
 // load_fitted_picture) and readable; `map`, when given, is its heat map's
 // (the pointer then names the cell under it, Ctrl+F finds a gene, and a
 // branch or a block can be picked), and `note` is said under it.
+// `first_frame`, when given, is called from the event loop once the
+// viewer's first frame is drawn.
 void show_fitted_picture(const std::string& path, const FittedPicture& picture,
-                         std::shared_ptr<const Map> map = nullptr, const PictureNote& note = {});
+                         std::shared_ptr<const Map> map = nullptr, const PictureNote& note = {},
+                         std::function<void()> first_frame = nullptr);
 
 // The side of the square a viewer fits its picture to: 1000 pixels, or
 // less where the screen's work area has less room (a laptop's 1366 by 768).
