@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/identity.h"
+#include "app/loop_watch.h"
 #include "app/main_window.h"
 #include "app/probe.h"
 #include "create/create.h"
@@ -34,5 +35,8 @@ int main(int argc, char** argv) {
   Creator creator;
   Fl_Double_Window* window = make_main_window(exe_path, creator);
   window->show(argc, argv);
-  return Fl::run();
+  watch_event_loop();
+  const int status = Fl::run();
+  say_event_loop_held();
+  return status;
 }

@@ -364,6 +364,48 @@ TEST_F(Create, AUsersOrderTableIsKeptAndSaid) {
       << program->err();
 }
 
+// After R, the program's own work keeps the windows answering: on a square
+// table whose files beside the data once held them for seconds (each cell
+// of the .cdt split its row again), no turn of the event loop waits a fifth
+// of a second. What those files hold is R's own: the data file as R reads
+// it, in the order R drew it.
+TEST_F(Create, TheWindowsAnswerWhileTheMapsFilesAreWritten) {
+  gui::write_text(dir.path() / "data.txt", gui::expression_table(300, 300));
+  launch.env["BRINDLEWOOD_WATCH_LOOP"] = "1";
+  start();
+  const gui::Window viewer = create_from("data.txt");
+  ASSERT_TRUE(program->wait_err("for Java TreeView\n", seconds(30))) << program->err();
+  gui::close_window(viewer);
+  gui::close_window(main);
+  ASSERT_EQ(program->wait_exit(seconds(10)), 0) << program->err();
+  const std::string err = program->err();
+  const std::string held = "the event loop was held for at most ";
+  ASSERT_NE(err.find(held), std::string::npos) << err;
+  EXPECT_LT(std::atof(err.c_str() + err.find(held) + held.size()), 200.0) << err;
+
+  gui::write_text(dir.path() / "judge.R",
+                  "suppressPackageStartupMessages(library(gplots))\n"
+                  "infile <- 'data.txt'\n" +
+                      reading_lines() + naming_line() +
+                      "jpeg(tempfile(), width=20, height=20, units='cm', res=600)\n"
+                      "h <- " +
+                      plot_call({"green", "red", true, SaveFormat::tiff}) +
+                      "invisible(dev.off())\n"
+                      "drawn <- genexp[rev(h$rowInd), h$colInd]\n"
+                      "cdt <- read.delim('data.txt.cdt', check.names = FALSE, "
+                      "stringsAsFactors = FALSE)\n"
+                      "values <- sapply(cdt[-(1:2), -(1:4)], as.numeric)\n"
+                      "if (!identical(unname(values), unname(drawn))) cat('cdt values\\n')\n"
+                      "if (!identical(cdt$NAME[-(1:2)], rownames(drawn))) cat('cdt names\\n')\n"
+                      "if (!identical(names(cdt)[-(1:4)], colnames(drawn))) cat('cdt samples\\n')\n"
+                      "o <- read.table('data.txt.order.txt', header = TRUE, sep = '', "
+                      "stringsAsFactors = FALSE)\n"
+                      "if (!identical(unname(data.matrix(o[-1])), unname(drawn)) ||\n"
+                      "    !identical(o[[1]], rownames(drawn)) || !identical(names(o)[-1], "
+                      "colnames(drawn))) cat('order table\\n')\n");
+  EXPECT_EQ(gui::sh("cd " + gui::quote(dir.path().string()) + " && Rscript judge.R 2>&1"), "");
+}
+
 // Once a heat map shows, nothing holds its data file: a second window of
 // the program draws it at once, and so does this one through a link to
 // its folder.
