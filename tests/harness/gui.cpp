@@ -265,13 +265,17 @@ std::vector<Window> wait_messages(size_t count, seconds limit) {
   return wait_windows_where(is_message, count, limit);
 }
 
+// tesseract with one thread: with as many as there are cores, one OCR on
+// a loaded machine took minutes instead of a second.
+const std::string tesseract = "OMP_THREAD_LIMIT=1 tesseract ";
+
 std::string ocr(const Window& win) {
   TempDir dir;
   const fs::path shot = dir.path() / "shot.png";
   screenshot(win, shot);
   // Enlarged, the small fixed-width text reads reliably.
   run("/usr/bin/convert " + quote(shot.string()) + " -resize 200% " + quote(shot.string()));
-  return sh("tesseract " + quote(shot.string()) + " - 2>/dev/null");
+  return sh(tesseract + quote(shot.string()) + " - 2>/dev/null");
 }
 
 std::string ocr_line(const Window& win, int x, int y, int w, int h, const std::string& language) {
@@ -282,8 +286,7 @@ std::string ocr_line(const Window& win, int x, int y, int w, int h, const std::s
                            "+" + std::to_string(y);
   run("/usr/bin/convert " + quote(shot.string()) + " -crop " + crop + " +repage -resize 300% " +
       quote(shot.string()));
-  return sh("tesseract " + quote(shot.string()) + " - --psm 7 -l " + quote(language) +
-            " 2>/dev/null");
+  return sh(tesseract + quote(shot.string()) + " - --psm 7 -l " + quote(language) + " 2>/dev/null");
 }
 
 std::string ocr_box(const Window& win, int r, int g, int b, const std::string& language, int* left,
@@ -309,7 +312,7 @@ bool find_word(const Window& win, const std::string& word, int* x, int* y) {
   screenshot(win, shot);
   run("/usr/bin/convert " + quote(shot.string()) + " -resize 200% " + quote(shot.string()));
   // Tesseract's table: level page block par line word left top width height conf text.
-  std::istringstream rows(sh("tesseract " + quote(shot.string()) + " - tsv 2>/dev/null"));
+  std::istringstream rows(sh(tesseract + quote(shot.string()) + " - tsv 2>/dev/null"));
   for (std::string row; std::getline(rows, row);) {
     std::istringstream f(row);
     std::string level, page, block, par, line, number, text;
