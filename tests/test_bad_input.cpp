@@ -163,8 +163,9 @@ TEST_F(BadInput, WhatAKilledProgramHidIsPutBack) {
   gui::TempDir dir;
   const gui::fs::path data = dir.path() / "data.txt";
   const Earlier earlier = begin_long_run(dir.path());
+  const std::string said = program->err();
   program.reset();  // killed, R and all
-  ASSERT_TRUE(gui::fs::exists(dir.path() / ".data.txt.kept-jpg"));
+  ASSERT_TRUE(gui::fs::exists(dir.path() / ".data.txt.kept-jpg")) << said;
   gui::write_text(data.string() + ".jpg", "");
   gui::write_text(data.string() + ".tif", "II*\0cut");
   start(dir.path());
@@ -230,9 +231,12 @@ TEST_F(BadInput, ALongCheckShowsItsProgressAndStops) {
   EXPECT_NE(begin_create_busy(dir.path(), "big.txt"), "");
   const gui::Window progress = gui::wait_window("Drawing the heat map", seconds(5));
   ASSERT_FALSE(progress.id.empty());
-  // The bar moves all the while, so the words are read until they are drawn.
+  // The bar moves all the while, so the words are read until they are
+  // drawn; for a few seconds only, well within the check's time.
   std::string text;
-  for (int look = 0; look < 10 && text.find("Reading and checking") == std::string::npos; ++look)
+  const auto until = std::chrono::steady_clock::now() + seconds(4);
+  while (text.find("Reading and checking") == std::string::npos &&
+         std::chrono::steady_clock::now() < until)
     text = gui::ocr(progress);
   gui::key(progress, "Escape");
   EXPECT_NE(text.find("Reading and checking the table"), std::string::npos) << text;

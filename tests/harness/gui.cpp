@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,6 +91,7 @@ XServer::XServer(const std::string& screen) {
   if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
   pid_ = fork();
   if (pid_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // gone with the test, however it ends
     close(fds[0]);
     const std::string fd = std::to_string(fds[1]);
     int devnull = open("/dev/null", O_RDWR);
@@ -139,6 +141,7 @@ Program::Program(const Launch& launch) {
   pid_ = fork();
   if (pid_ == 0) {
     setpgid(0, 0);  // so that the program ends with what it started
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // gone with the test, however it ends
     int in = open("/dev/null", O_RDONLY);
     int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = unread[1] >= 0 ? unread[1] : open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -165,10 +168,12 @@ Program::Program(const Launch& launch) {
 Program::~Program() {
   if (running()) {
     // R runs in a process group of its own, led by the program's shell.
+    // The program goes first: killed after R, it could see R end and put
+    // the earlier pictures back before its own end.
     std::istringstream children(sh("pgrep -P " + std::to_string(pid_) + "; true"));
-    for (pid_t child; children >> child;) kill(-child, SIGKILL);
     kill(-pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
+    for (pid_t child; children >> child;) kill(-child, SIGKILL);
   }
   // In a sanitizer build the program's reports land in its standard error.
   const std::string errors = err();
