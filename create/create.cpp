@@ -110,6 +110,7 @@ class Creation {
     Fl::remove_idle(read_some, this);
     Fl::remove_timeout(try_script, this);
     Fl::remove_idle(find_cells, this);
+    Fl::remove_timeout(map_drawn, this);
     // A creation after this one, or the program's end, waits for the files
     // of this one's map to be whole.
     Fl::remove_timeout(start_files, this);
@@ -322,16 +323,31 @@ class Creation {
     return finding_->take();
   }
 
+  // R's end: the run judged and its display picture decoded; for a heat
+  // map drawn, its map and viewer in the next turn of the event loop, so
+  // that no turn holds the windows for both.
   void r_ended(const ShellRun& run) {
     script_lock_.reset();
     progress_.reset();
-    end(finish(run));
+    finished_ = finish(run);
+    if (finished_.outcome.ending != Ending::drawn) return end(std::move(finished_));
+    Fl::add_timeout(0, map_drawn, this);
+  }
+
+  static void map_drawn(void* data) {
+    Creation& c = *static_cast<Creation*>(data);
+    // Where R drew each cell, as the very run told.
+    std::string why;
+    c.finished_.map = drawn_map(c.plan_, c.found_cells(), *c.profile_, &why);
+    if (c.finished_.map == nullptr)
+      platform::say("cannot map the cells of " + c.plan_.data_path + ": " + why);
+    c.end(std::move(c.finished_));
   }
 
   // How the run ended. R's status does not say its pictures were
   // finished: a full disk shows only in the files. The display picture is
   // checked as the viewer loads it, decoded to its end.
-  Finished finish(const ShellRun& run) {
+  Finished finish(const ShellRun& run) const {
     Finished f{outcome_of_run(plan_.data_path, run), {}, nullptr};
     f.outcome.need = plan_.pictures_bytes;
     if (f.outcome.ending != Ending::drawn) {
@@ -359,9 +375,6 @@ class Creation {
       f.outcome.room = platform::free_bytes_beside(plan_.data_path);
       return f;
     }
-    // Where R drew each cell, as the very run told.
-    f.map = drawn_map(plan_, found_cells(), *profile_, &why);
-    if (f.map == nullptr) platform::say("cannot map the cells of " + plan_.data_path + ": " + why);
     return f;
   }
 
@@ -540,6 +553,7 @@ class Creation {
   std::unique_ptr<MapProfile> profile_;
   std::unique_ptr<CellsFinding> finding_;
   std::unique_ptr<RRun> run_;
+  Finished finished_;  // a run's end, while its map is made
   std::unique_ptr<MapFiles> files_;
   const std::shared_ptr<int> alive_ = std::make_shared<int>();  // for the viewer's first frame
   std::unique_ptr<ProgressWindow> progress_;
