@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <array>
 #include <set>
+#include <sstream>
 
 #include "harness/gui.h"
+#include "harness/judge.h"
 #include "map/report.h"
 #include "map/selection.h"
 #include "map/tree.h"
@@ -42,6 +44,49 @@ class Picking : public ::testing::Test {
     map.row_joins = drawn_joins(map, Side::rows);
     map.column_joins = drawn_joins(map, Side::columns);
   }
+  // R's own drawing of organs.txt, apart from the program: where its joins
+  // lie and what their branches hold; and the file's fields, split by
+  // its tabs.
+  void judge() {
+    gui::write_text(dir.path() / "judge.R",
+                    gui::r_judge("organs.txt", {"green", "red", true, SaveFormat::tiff}));
+    r = gui::read_r_judge(
+        gui::sh("cd " + gui::quote(dir.path().string()) + " && Rscript judge.R 2>/dev/null"));
+    row_joins = gui::r_joins(r, true);
+    column_joins = gui::r_joins(r, false);
+    ASSERT_EQ(row_joins.size(), 19u);
+    ASSERT_EQ(column_joins.size(), 5u);
+    std::istringstream lines(gui::read_text(dir.path() / "organs.txt"));
+    for (std::string line; std::getline(lines, line);) {
+      fields.emplace_back();
+      std::istringstream cells(line);
+      for (std::string f; std::getline(cells, f, '\t');) fields.back().push_back(f);
+    }
+  }
+  void click_r_join(const gui::RJoin& j) { gui::click(viewer, at(j.x), at(j.y)); }
+  // The names of genes (rows of the file, from 0) or samples, a line each.
+  std::string names_of(const std::vector<int>& leaves, bool rows) const {
+    std::string text;
+    for (int i : leaves) text += (rows ? fields[i + 1][0] : fields[0][i + 1]) + "\n";
+    return text;
+  }
+  // The table of those rows and columns (from 0) as the file writes them.
+  std::string table_of(const std::vector<int>& rows, const std::vector<int>& columns) const {
+    std::string text = fields[0][0];
+    for (int c : columns) text += "\t" + fields[0][c + 1];
+    text += "\n";
+    for (int row : rows) {
+      text += fields[row + 1][0];
+      for (int c : columns) text += "\t" + fields[row + 1][c + 1];
+      text += "\n";
+    }
+    return text;
+  }
+  std::vector<int> drawn_columns() const {
+    std::vector<int> c;
+    for (int i : r.col_ind) c.push_back(i - 1);
+    return c;
+  }
   void start(const std::string& name = "organs.txt", bool clustered = true) {
     program = std::make_unique<gui::Program>(launch);
     main = gui::wait_window("Brindlewoodcraft5");
@@ -61,10 +106,6 @@ class Picking : public ::testing::Test {
   }
   // A picture point, in the window of the fitted view.
   static int at(double picture) { return 10 + static_cast<int>(picture * 1000.0 / 4724); }
-  void click_join(Side side, int k) {
-    const Join& j = (side == Side::rows ? map.row_joins : map.column_joins)[k];
-    gui::click(viewer, at((j.x0 + j.x1) / 2), at((j.y0 + j.y1) / 2));
-  }
   std::string clipboard() const { return gui::sh("xclip -o -selection clipboard 2>/dev/null"); }
   std::string copied() {
     gui::key(viewer, "ctrl+c");
@@ -79,63 +120,76 @@ class Picking : public ::testing::Test {
   std::unique_ptr<gui::Program> program;
   gui::Window main, viewer;
   Map map;
+  gui::RDrawn r;
+  std::vector<gui::RJoin> row_joins, column_joins;
+  std::vector<std::vector<std::string>> fields;
 };
 
-// A branch of several genes: the root's first half, and a join below it.
-int branch_of_some(const std::vector<Join>& joins) {
+// A branch of several genes (three or more, short of the whole tree) whose
+// parent is not the root, so that Up picks another branch.
+int branch_of_some(const std::vector<gui::RJoin>& joins) {
   const int root = static_cast<int>(joins.size()) - 1;
   for (int k = root - 1; k >= 0; --k)
-    if (joins[k].parent == root && joins[k].last > joins[k].first) return k;
+    if (joins[k].leaves.size() >= 3 && joins[k].parent != root) return k;
   return root;
 }
 
+// What is picked and copied is worked out from R's own drawing alone: the
+// joins where R drew them, their branches' genes and samples in the order
+// drawn, and the cells as the data file writes them.
 TEST_F(Picking, ABranchOfEachTreeItsParentAndABlockAreCopied) {
-  map_as_drawn();
+  judge();
   start();
-  const int k = branch_of_some(map.row_joins);
-  click_join(Side::rows, k);
-  const Selection branch = branch_selection(map, Side::rows, k);
-  EXPECT_EQ(copied(), copied_text(map, branch));
-  EXPECT_NE(said().find("genes"), std::string::npos) << said();
+  const int k = branch_of_some(row_joins);
+  click_r_join(row_joins[k]);
+  EXPECT_EQ(copied(), names_of(row_joins[k].leaves, true));
+  EXPECT_NE(said().find(std::to_string(row_joins[k].leaves.size()) + " genes"), std::string::npos)
+      << said();
   gui::key(viewer, "Up");
-  EXPECT_EQ(copied(), copied_text(map, parent_selection(map, branch)));
+  EXPECT_EQ(copied(), names_of(row_joins[row_joins[k].parent].leaves, true));
   gui::key(viewer, "Escape");
   gui::key(viewer, "ctrl+c");
   EXPECT_NE(said().find("Nothing is picked"), std::string::npos) << said();
 
-  const int c = branch_of_some(map.column_joins);
-  click_join(Side::columns, c);
-  EXPECT_EQ(copied(), copied_text(map, branch_selection(map, Side::columns, c)));
+  const int c = branch_of_some(column_joins);
+  click_r_join(column_joins[c]);
+  EXPECT_EQ(copied(), names_of(column_joins[c].leaves, false));
 
-  // Shift and a drag from one cell's middle to another's.
-  const auto cell = [&](int down, int across, int* wx, int* wy) {
-    *wx = at(column_left(map, across) + column_width(map) / 2);
-    *wy = at(row_top(map, down) + row_height(map) / 2);
-  };
-  int x0, y0, x1, y1;
-  cell(3, 1, &x0, &y0);
-  cell(7, 4, &x1, &y1);
+  // Shift and a drag from one cell's middle to another's: the rows 3 to 7
+  // from the top (R draws rowInd from the bottom up), the columns 1 to 4.
+  const double cw = (r.right - r.left) / 6, rh = (r.bottom - r.top) / 20;
   gui::sh("xdotool keydown shift");
-  gui::drag(viewer, x0, y0, x1, y1);
+  gui::drag(viewer, at(r.left + 1.5 * cw), at(r.top + 3.5 * rh), at(r.left + 4.5 * cw),
+            at(r.top + 7.5 * rh));
   gui::sh("xdotool keyup shift");
-  EXPECT_EQ(copied(), copied_text(map, block_selection(3, 1, 7, 4)));
+  std::vector<int> rows, columns;
+  for (int place = 3; place <= 7; ++place) rows.push_back(r.row_ind[19 - place] - 1);
+  for (int place = 1; place <= 4; ++place) columns.push_back(r.col_ind[place] - 1);
+  EXPECT_EQ(copied(), table_of(rows, columns));
+
+  // At natural size a pixel of the screen is one of the picture's: a join
+  // is picked only where R drew it, not a few pixels beside.
+  const gui::RJoin& j = row_joins[row_joins[k].parent];
+  gui::key_at(viewer, at(j.x), at(j.y), "1");
+  gui::click(viewer, at(j.x), at(j.y));
+  EXPECT_EQ(copied(), names_of(j.leaves, true));
   EXPECT_TRUE(program->running());
 }
 
 TEST_F(Picking, CtrlSSavesThePickAndAsksBeforeWritingOverAFile) {
-  map_as_drawn();
+  judge();
   start();
-  const int k = branch_of_some(map.row_joins);
-  click_join(Side::rows, k);
-  const Selection branch = branch_selection(map, Side::rows, k);
-  const gui::fs::path saved = dir.path() / saved_name(map, branch);
+  const gui::RJoin& branch = row_joins[branch_of_some(row_joins)];
+  click_r_join(branch);
+  const gui::fs::path saved = dir.path() / ("organs.txt." + fields[branch.leaves.front() + 1][0] +
+                                            "-" + fields[branch.leaves.back() + 1][0] + ".txt");
   gui::key(viewer, "ctrl+s");
   const gui::Window chooser = gui::wait_window("Save the cells picked");
   ASSERT_FALSE(chooser.id.empty());
   gui::key(chooser, "Return");
   ASSERT_TRUE(gui::eventually([&] { return gui::fs::exists(saved); }, seconds(10)))
       << program->err();
-  EXPECT_EQ(gui::read_text(saved), saved_table(map, branch));
+  EXPECT_EQ(gui::read_text(saved), table_of(branch.leaves, drawn_columns()));
   // Again, over the file now there: the chooser asks, and a No keeps it.
   gui::write_text(saved, "mine");
   gui::key(viewer, "ctrl+s");
