@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "app/loop_watch.h"
 #include "app/main_window.h"
 #include "app/options.h"
 #include "create/create.h"
@@ -96,6 +97,35 @@ void bare_decode(const char* path) {
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
   std::fclose(f);
+}
+
+// libjpeg-turbo alone, called directly, decoding at natural size the
+// 1,032-pixel square about the picture's middle (the part key 1's view
+// shows, with the few pixels a region's edge needs): seconds.
+void bare_libjpeg_region(const char* path) {
+  const auto start = Clock::now();
+  jpeg_decompress_struct info;
+  jpeg_error_mgr errors;
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_decompress(&info);
+  std::FILE* f = std::fopen(path, "rb");
+  jpeg_stdio_src(&info, f);
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&info);
+  const JDIMENSION side = 1032;
+  JDIMENSION x = (info.output_width - side) / 2, w = side;
+  jpeg_crop_scanline(&info, &x, &w);
+  jpeg_skip_scanlines(&info, (info.output_height - side) / 2);
+  std::vector<unsigned char> pixels(static_cast<size_t>(w) * side * 3);
+  for (JDIMENSION row = 0; row < side; ++row) {
+    JSAMPROW at = &pixels[static_cast<size_t>(row) * w * 3];
+    jpeg_read_scanlines(&info, &at, 1);
+  }
+  jpeg_abort_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  std::fclose(f);
+  std::printf("%.4f\n", since(start));
 }
 
 // Sends what is drawn to the X server and waits until it is done.
@@ -209,8 +239,9 @@ void watch_for_progress(void* data) {
 
 // Has `creator` draw `data_path` with the main window's choice, the event
 // loop running until the creation is done.
-void create_heatmap(Creator& creator, const std::string& data_path) {
-  creator.create(data_path, chosen_heatmap());
+void create_heatmap(Creator& creator, const std::string& data_path,
+                    const HeatmapChoice& choice = chosen_heatmap()) {
+  creator.create(data_path, choice);
   while (creator.busy()) Fl::wait(0.5);
 }
 
@@ -248,8 +279,8 @@ int main(int argc, char** argv) {
     char own[32];
     std::snprintf(own, sizeof own, " %.4f", usage(RUSAGE_SELF).cpu_seconds - cpu);
     report(seconds, " " + std::to_string(rest) + " " + std::to_string(status_kib("VmHWM:")) + own);
-    // The earlier pictures are removed a second after the new one shows,
-    // as in the program; the next run must not find them.
+    // The files beside the data follow the viewer's first frame, as in the
+    // program; the next run must not find them half made.
     for (const auto until = Clock::now() + std::chrono::milliseconds(1500); Clock::now() < until;)
       Fl::wait(0.1);
     return 0;
@@ -270,6 +301,36 @@ int main(int argc, char** argv) {
     std::printf("%.4f %.4f\n", viewer, since(start));
     for (const auto until = Clock::now() + std::chrono::milliseconds(1500); Clock::now() < until;)
       Fl::wait(0.1);
+    return 0;
+  }
+  if (mode == "after" && (argc == 3 || argc == 4)) {
+    // The longest time the event loop was held over a creation (clustered,
+    // or "simple"), its files beside the data written, said on standard
+    // error.
+    Creator creator;
+    make_main_window(argv[0], creator)->show();
+    for (int i = 0; i < 20; ++i) Fl::check();
+    HeatmapChoice choice = chosen_heatmap();
+    choice.clustered = argc == 3 || std::strcmp(argv[3], "simple") != 0;
+    watch_event_loop();
+    create_heatmap(creator, argv[2], choice);
+    // The order table comes first of them, the clustering's within half a
+    // second after it.
+    const std::string order = std::string(argv[2]) + ".order.txt";
+    for (const auto until = Clock::now() + std::chrono::seconds(60);
+         access(order.c_str(), F_OK) != 0 && Clock::now() < until;)
+      Fl::wait(0.01);
+    for (const auto until = Clock::now() + std::chrono::milliseconds(500); Clock::now() < until;)
+      Fl::wait(0.01);
+    say_event_loop_held();
+    return 0;
+  }
+  if (mode == "view" && argc == 3) {  // a viewer on the picture, for an outside measure
+    show_image_window(argv[2]);
+    return Fl::run();
+  }
+  if (mode == "libjpeg-region" && argc == 3) {
+    bare_libjpeg_region(argv[2]);
     return 0;
   }
   if (mode == "cancel" && argc == 3) {
@@ -367,7 +428,7 @@ int main(int argc, char** argv) {
       "usage: %s create DATA | cells DATA | cancel DATA | top DATA | bare | script DATA "
       "clustered|simple |"
       " estimate ROWS COLUMNS clustered|simple | fit JPEG | decode JPEG | zoom JPEG | region JPEG |"
-      " map | window |"
+      " map | window | after DATA [simple] | view PICTURE | libjpeg-region JPEG |"
       " mapped TITLE COMMAND...\n",
       argv[0]);
   return 2;

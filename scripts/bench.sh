@@ -23,8 +23,21 @@
 #   keeping the earlier pictures: bare Rscript after moving them aside
 #   against bare Rscript writing over them;
 # - start-up until the main window is mapped, against a bare FLTK window;
+# - after R (AFTER_RUNS runs, default 3, of each of the shapes in AFTER):
+#   from R's end (a stand-in Rscript first on the search path runs the
+#   real one, then notes the time) to the viewer mapped, taken from
+#   outside by shared/tools' mapat, against a bare 1/4-scale decode plus a
+#   bare window mapped; and the longest time the event loop was held over
+#   the Create, its files beside the data written;
+# - R's CPU time in a clustered Create of 6,000 rows by 24 against bare
+#   `Rscript temp.R` on it (AFTER_RUNS runs, interleaved);
+# - key 1, taken from outside (shared/tools' keypix: an XTest key press,
+#   then the window's pixels read until they change), against libjpeg-turbo
+#   alone decoding the region in view;
 # - R's time and peak on tables of many shapes (SHAPES), against the
 #   program's estimate of them, one run each (they are long).
+# The outside measures are built from ../shared/tools beside the project
+# (gcc, libX11, libXtst); without them those sections are left out.
 # Each figure is the median of RUNS runs (default 11); SIZES sets the tables.
 # This machine's timings can vary by a third between identical runs: read
 # ratios near 1 as "the same".
@@ -46,12 +59,21 @@ cmake --build "$root/build" --target Brindlewoodcraft5 brindlewood_bench -j "$(n
 bench="$root/build/brindlewood_bench"
 
 work="$(mktemp -d)"
-Xvfb :98 -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+# A display of its own, on the first free number.
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-export DISPLAY=:98
-sleep 1
+while [ ! -s "$work/display" ]; do sleep 0.1; done
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
 cd "$work"
+
+# The outside measures, when they are there.
+tools="$root/../shared/tools"
+outside=""
+if [ -d "$tools" ] && for t in mapat keypix; do
+  gcc -O2 "$tools/$t.c" -lX11 -lXtst -o "$work/$t" 2>/dev/null || exit 1
+done; then outside=yes; fi
 
 # A table of $1 rows by $2 (26) columns; two groups of columns differ in
 # half the rows.
@@ -223,6 +245,81 @@ for what in program bare; do
     awk '{ l[NR] = $1 } END { printf "%.1f", 1000 * l[int((NR + 1) / 2)] }')
   echo "| $what | $t ms |"
 done
+
+if [ -n "$outside" ]; then
+  echo
+  echo "| after R: rows x columns | kind | R's end to the viewer mapped | bare decode + bare window | event loop held at most (median, slowest) |"
+  echo "|---|---|---|---|---|"
+  # R's end, noted by a stand-in Rscript first on the search path.
+  mkdir -p "$work/bin"
+  real_rscript=$(command -v Rscript)
+  printf '#!/bin/sh\n"%s" "$@"\ns=$?\ndate +%%s.%%N > "%s/r_end"\nexit $s\n' \
+    "$real_rscript" "$work" > "$work/bin/Rscript"
+  chmod +x "$work/bin/Rscript"
+  anchor=$(for _ in $(seq "${AFTER_RUNS:-3}"); do
+    d=$(figures_of "$bench" decode "$work/big.jpg" | cut -d' ' -f1)
+    m=$("$bench" map 2>/dev/null)
+    echo "$d $m" | awk '{ print $1 + $2 }'
+  done | sort -n | awk '{ l[NR] = $1 } END { printf "%.1f ms", 1000 * l[int((NR + 1) / 2)] }')
+  for shape in ${AFTER:-300x40:clustered 1500x40:clustered 3000x40:clustered 6000x24:clustered
+      800x800:clustered 300x3000:clustered 20000x24:simple}; do
+    size=${shape%%:*} kind=${shape#*:}
+    rows=${size%x*} columns=${size#*x}
+    make_table "$rows" "$columns" > after.txt
+    : > after.fig
+    for _ in $(seq "${AFTER_RUNS:-3}"); do
+      rm -f after.txt.* r_end
+      "$work/mapat" 1000 1000 600 > mapped.out &
+      watcher=$!
+      until grep -q ready mapped.out 2>/dev/null; do sleep 0.05; done
+      held=$(PATH="$work/bin:$PATH" BRINDLEWOOD_WATCH_LOOP=1 "$bench" after "$work/after.txt" "$kind" 2>&1 >/dev/null |
+        sed -n 's/^the event loop was held for at most \([0-9.]*\) ms$/\1/p')
+      wait "$watcher" || true
+      echo "$(tail -1 mapped.out) $(cat r_end) $held" | awk '{ printf "%.1f %s\n", 1000 * ($1 - $2), $3 }' >> after.fig
+    done
+    echo "| $rows x $columns | $kind | $(median_col after.fig 1) ms | $anchor | $(median_col after.fig 2) ms, $(slowest_col after.fig 2) ms |"
+  done
+  rm -f after.txt*
+
+  echo
+  echo "| R's CPU, clustered Create of 6,000 x 24 | Create | bare Rscript temp.R | ratio |"
+  echo "|---|---|---|---|"
+  make_table 6000 24 > r6000.txt
+  : > rcreate.fig
+  : > rbare.fig
+  for _ in $(seq "${AFTER_RUNS:-3}"); do  # interleaved; bare runs the temp.R Create left
+    figures_of "$bench" create "$work/r6000.txt" | cut -d' ' -f5 >> rcreate.fig
+    figures_of "$bench" bare | cut -d' ' -f5 >> rbare.fig
+  done
+  c=$(median_col rcreate.fig 1) b=$(median_col rbare.fig 1)
+  echo "$c $b" | awk '{ printf "| R'"'"'s CPU time | %.2f s | %.2f s | %.3f |\n", $1, $2, $1 / $2 }'
+  rm -f r6000.txt*
+
+  echo
+  echo "| key 1, taken from outside | median | slowest |"
+  echo "|---|---|---|"
+  : > key.fig
+  : > libjpeg.fig
+  for _ in $(seq "$runs"); do  # interleaved
+    "$bench" view "$work/big.jpg" 2>/dev/null &
+    viewer=$!
+    id=""
+    until [ -n "$id" ]; do
+      sleep 0.2
+      id=$(xwininfo -root -tree | awk '/\(has no name\)/ && / 1000x1000\+/ { print $1; exit }')
+    done
+    sleep 0.5
+    "$work/keypix" "$id" 1 >> key.fig
+    kill "$viewer"
+    wait "$viewer" 2>/dev/null || true
+    "$bench" libjpeg-region "$work/big.jpg" >> libjpeg.fig
+  done
+  row "key 1 to its first frame" key.fig 1
+  row "libjpeg-turbo alone, the region in view" libjpeg.fig 1
+  paste -d' ' key.fig libjpeg.fig | awk '{ print $1 - $3 }' > keygap.fig
+  row "key 1 less libjpeg-turbo alone, run by run" keygap.fig 1
+  row "key 1 to the frame that stays" key.fig 2
+fi
 
 echo
 echo "| rows x columns | kind | R's time | estimate | ratio | R's peak | estimate | ratio |"

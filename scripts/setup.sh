@@ -7,7 +7,7 @@ packages="g++ make cmake libfltk1.3-dev fluid libjpeg62-turbo-dev libpng-dev zli
   r-base-core r-cran-gplots
   libtiff-dev libfontconfig-dev fonts-wqy-microhei fonts-noto-color-emoji tesseract-ocr-chi-sim
   xvfb xdotool x11-utils imagemagick libgtest-dev libglib2.0-bin
-  libx11-dev libxfixes-dev procps tesseract-ocr locales xclip
+  libx11-dev libxfixes-dev libxtst-dev procps tesseract-ocr locales xclip
   clang libclang-rt-14-dev"
 
 missing=""
