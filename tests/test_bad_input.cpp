@@ -106,7 +106,10 @@ class BadInput : public ::testing::Test {
     const gui::fs::path data = dir / "data.txt";
     gui::write_text(data, good_table);
     const Earlier earlier = plant_pictures(data);
-    wrap_rscript(home.path(), "echo R is drawing >&2; exec sleep 60");
+    // A stand-in R that notes a TERM of its own, as R's process group gets.
+    wrap_rscript(home.path(),
+                 "trap 'echo TERM > r_stopped; exit 143' TERM; echo R is drawing >&2; "
+                 "sleep 60 & wait");
     begin_create(dir, "data.txt");
     EXPECT_TRUE(program->wait_err("R is drawing", seconds(10))) << program->err();
     return earlier;
@@ -152,6 +155,7 @@ TEST_F(BadInput, EndingTheProgramDuringARunPutsThePicturesBack) {
     EXPECT_NE(program->err().find("no new heat map was made"), std::string::npos);
     expect_pictures(data, earlier);
     EXPECT_NE(kill(-group, 0), 0) << "R was left running";
+    EXPECT_EQ(gui::read_text(dir.path() / "r_stopped"), "TERM\n") << "R was not asked to stop";
     EXPECT_TRUE(gui::windows().empty()) << gui::windows()[0].name;
     program.reset();
   }
