@@ -221,8 +221,8 @@ TEST_F(Create, ThePointerNamesTheCellAndFindFindsTheGene) {
     const auto reads = [&](int wx, int wy, int down, int across) {
       gui::sh("xdotool mousemove --window " + viewer.id + " " + std::to_string(wx + 3) + " " +
               std::to_string(wy + 3) + " mousemove --window " + viewer.id + " " +
-              std::to_string(wx) + " " + std::to_string(wy) + " sleep 0.6");
-      const std::string said = gui::ocr_box(viewer, 255, 255, 225);
+              std::to_string(wx) + " " + std::to_string(wy));
+      const std::string said = gui::wait_box(viewer, 255, 255, 225);
       const int row = r.rows[static_cast<size_t>(down)],
                 col = r.columns[static_cast<size_t>(across)];
       for (const std::string& word :
@@ -275,8 +275,8 @@ TEST_F(Create, ThePointerNamesTheCellAndFindFindsTheGene) {
     fitted_point(egfr_place, 2, &fx, &fy);
     gui::sh("xdotool mousemove --window " + viewer.id + " " + std::to_string(fx + 3) + " " +
             std::to_string(fy) + " mousemove --window " + viewer.id + " " + std::to_string(fx) +
-            " " + std::to_string(fy) + " sleep 0.6");
-    const std::string said = gui::ocr_box(viewer, 255, 255, 225);
+            " " + std::to_string(fy));
+    const std::string said = gui::wait_box(viewer, 255, 255, 225);
     EXPECT_NE(said.find("EGFR"), std::string::npos)
         << said << " (EGFR is row " << egfr_place << ")";
     EXPECT_NE(gui::ocr_box(viewer, 225, 235, 255).find("EGFR"), std::string::npos)
@@ -331,13 +331,14 @@ TEST_F(Create, OneRunOfRAndAPointerAtRestIsNamedAtOnce) {
   const std::vector<gui::Window> shown = gui::wait_windows_of_size(1000, 1000, 1, seconds(60));
   ASSERT_EQ(shown.size(), 1u) << program->err();
   viewer = shown[0];
-  gui::sh("sleep 0.8");
-  std::string said = gui::ocr_box(viewer, 255, 255, 225);
+  std::string said = gui::wait_box(viewer, 255, 255, 225);
   EXPECT_TRUE(names_the_cell(said)) << said << " (" << cells.row_name(row) << ")";
-  // The wheel zooms about the pointer: the same cell is under it.
-  gui::sh("xdotool click 4 sleep 0.8");
-  said = gui::ocr_box(viewer, 255, 255, 225);
-  EXPECT_TRUE(names_the_cell(said)) << said;
+  // The wheel zooms about the pointer: the same cell is under it, named
+  // again once the view is still.
+  gui::sh("xdotool click 4");
+  EXPECT_TRUE(gui::eventually(
+      [&] { return names_the_cell(said = gui::wait_box(viewer, 255, 255, 225)); }, seconds(10)))
+      << said;
   EXPECT_EQ(gui::read_text(dir.path() / "runs"), "temp.R\ntemp.R\n");
 }
 

@@ -101,8 +101,8 @@ class Picking : public ::testing::Test {
     const int wy = at(row_top(map, down) + row_height(map) / 2);
     gui::sh("xdotool mousemove --window " + viewer.id + " " + std::to_string(wx + 3) + " " +
             std::to_string(wy) + " mousemove --window " + viewer.id + " " + std::to_string(wx) +
-            " " + std::to_string(wy) + " sleep 0.7");
-    return gui::ocr_box(viewer, 255, 255, 225, language, left, right);
+            " " + std::to_string(wy));
+    return gui::wait_box(viewer, 255, 255, 225, seconds(5), language, left, right);
   }
   // A picture point, in the window of the fitted view.
   static int at(double picture) { return 10 + static_cast<int>(picture * 1000.0 / 4724); }

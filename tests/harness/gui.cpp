@@ -140,7 +140,7 @@ Program::Program(const Launch& launch) {
   if (launch.stderr_unread && pipe(unread) != 0) unread[0] = unread[1] = -1;
   pid_ = fork();
   if (pid_ == 0) {
-    setpgid(0, 0);  // so that the program ends with what it started
+    setpgid(0, 0);                     // so that the program ends with what it started
     prctl(PR_SET_PDEATHSIG, SIGKILL);  // gone with the test, however it ends
     int in = open("/dev/null", O_RDONLY);
     int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -309,6 +309,23 @@ std::string ocr_box(const Window& win, int r, int g, int b, const std::string& l
   if (left != nullptr) *left = x0;
   if (right != nullptr) *right = x1;
   return ocr_line(win, x0, y0, x1 - x0 + 1, y1 - y0 + 1, language);
+}
+
+std::string wait_box(const Window& win, int r, int g, int b, seconds limit,
+                     const std::string& language, int* left, int* right) {
+  // What the pointer's last move did drawn first: a box it hid is gone.
+  settle(win);
+  const bool came = eventually(
+      [&] {
+        const std::vector<unsigned char> px = window_pixels(win);
+        for (size_t i = 0; i + 2 < px.size(); i += 3)
+          if (px[i] == r && px[i + 1] == g && px[i + 2] == b) return true;
+        return false;
+      },
+      limit);
+  if (!came) return {};
+  settle(win);
+  return ocr_box(win, r, g, b, language, left, right);
 }
 
 bool find_word(const Window& win, const std::string& word, int* x, int* y) {

@@ -100,6 +100,12 @@ std::string ocr_line(const Window& win, int x, int y, int w, int h,
 std::string ocr_box(const Window& win, int r, int g, int b, const std::string& language = "eng",
                     int* left = nullptr, int* right = nullptr);
 
+// ocr_box once the box has come (its colour is in the window's pixels)
+// and is drawn whole, within `limit`; empty when none came.
+std::string wait_box(const Window& win, int r, int g, int b, seconds limit = seconds(5),
+                     const std::string& language = "eng", int* left = nullptr,
+                     int* right = nullptr);
+
 // Where OCR reads `word` in the window: the centre of its first
 // occurrence, in window coordinates; false when it is not read there.
 bool find_word(const Window& win, const std::string& word, int* x, int* y);
