@@ -302,7 +302,9 @@ class Creation {
     std::vector<std::string> environment;
     if (profile_->ready()) environment.push_back(profile_->environment());
     run_ = std::make_unique<RRun>(
-        "Rscript temp.R", std::move(watch), [this](const ShellRun& run) { r_ended(run); },
+        // exec: R is the shell's process itself, and so ends with the
+        // program however the program ends.
+        "exec Rscript temp.R", std::move(watch), [this](const ShellRun& run) { r_ended(run); },
         environment);
     // A stop asked for while the script was waited for.
     if (stop_ != Stopped::no) run_->stop(stop_);

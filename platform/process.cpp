@@ -96,39 +96,68 @@ std::vector<char*> english_environment(std::vector<std::string>& store,
   return env;
 }
 
-// A child's start: its signal handling and its descriptors, which the
-// caller sets.
-struct Start {
-  posix_spawnattr_t attr;
-  posix_spawn_file_actions_t actions;
-  Start() {
-    posix_spawnattr_init(&attr);
-    posix_spawn_file_actions_init(&actions);
+// Starts `argv` (argv[0] a full path) in a process group of its own, with
+// messages in English and `environment` added, the signals in `defaults`
+// at their usual handling and `mask` blocked, and its standard error on
+// `err_fd`; where the platform can, it is killed should this program end
+// first, however it ends, so that no run of R outlives the program that
+// waits for it. 0, or the error number.
+int start_child(const std::vector<std::string>& argv, pid_t* pid,
+                const std::vector<std::string>& environment, const sigset_t& defaults,
+                const sigset_t& mask, int err_fd) {
+  std::vector<std::string> args = argv;
+  std::vector<char*> c_args;
+  for (std::string& a : args) c_args.push_back(a.data());
+  c_args.push_back(nullptr);
+  std::vector<std::string> env_store;
+  std::vector<char*> env = english_environment(env_store, environment);
+  const pid_t parent = getpid();
+  // Why the child could not start, told through a pipe that its exec closes.
+  int report[2];
+  if (pipe(report) != 0) return errno;
+  fcntl(report[0], F_SETFD, FD_CLOEXEC);
+  fcntl(report[1], F_SETFD, FD_CLOEXEC);
+  const pid_t child = fork();
+  if (child < 0) {
+    const int err = errno;
+    close(report[0]), close(report[1]);
+    return err;
   }
-  ~Start() {
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
+  if (child == 0) {
+    // Only what is safe between fork and exec.
+    close(report[0]);
+    setpgid(0, 0);
+#if defined(__linux__)
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+#endif
+    struct sigaction usual = {};
+    usual.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; ++sig)
+      if (sigismember(&defaults, sig) == 1) sigaction(sig, &usual, nullptr);
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
+    if (err_fd != STDERR_FILENO) dup2(err_fd, STDERR_FILENO);
+    execve(c_args[0], c_args.data(), env.data());
+    const int err = errno;
+    (void)!write(report[1], &err, sizeof err);
+    _exit(127);
   }
-  Start(const Start&) = delete;
-  Start& operator=(const Start&) = delete;
-
-  // Starts `argv` (argv[0] found on the search path) in a process group
-  // of its own, with messages in English and `environment` added; 0, or
-  // the error number.
-  int spawn(const std::vector<std::string>& argv, pid_t* pid,
-            const std::vector<std::string>& environment = {}) {
-    posix_spawnattr_setpgroup(&attr, 0);
-    posix_spawnattr_setflags(&attr,
-                             POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
-    std::vector<std::string> args = argv;
-    std::vector<char*> c_args;
-    for (std::string& a : args) c_args.push_back(a.data());
-    c_args.push_back(nullptr);
-    std::vector<std::string> env_store;
-    std::vector<char*> env = english_environment(env_store, environment);
-    return posix_spawnp(pid, c_args[0], &actions, &attr, c_args.data(), env.data());
+  close(report[1]);
+  // The group is the child's from the start, whichever of the two runs
+  // first.
+  setpgid(child, child);
+  int err = 0;
+  ssize_t got;
+  while ((got = read(report[0], &err, sizeof err)) < 0 && errno == EINTR) {
   }
-};
+  close(report[0]);
+  if (got == static_cast<ssize_t>(sizeof err)) {
+    waitpid(child, nullptr, 0);
+    return err;
+  }
+  *pid = child;
+  return 0;
+}
 
 }  // namespace
 
@@ -184,7 +213,7 @@ void RunSignals::pass_terminal_signals(pid_t group) {
 
 int RunSignals::ending_signal() const { return got_ending; }
 
-void RunSignals::child_start(posix_spawnattr_t* attr) const {
+void RunSignals::child_start(sigset_t* defaults_out, sigset_t* mask_out) const {
   sigset_t defaults, mask = old_mask_;
   sigemptyset(&defaults);
   for (int sig : {SIGPIPE, SIGCHLD}) sigaddset(&defaults, sig);
@@ -193,16 +222,15 @@ void RunSignals::child_start(posix_spawnattr_t* attr) const {
   if (pass_int_) sigaddset(&defaults, SIGINT);
   if (pass_quit_) sigaddset(&defaults, SIGQUIT);
   for (int sig : {SIGINT, SIGQUIT, SIGCHLD}) sigdelset(&mask, sig);
-  posix_spawnattr_setsigdefault(attr, &defaults);
-  posix_spawnattr_setsigmask(attr, &mask);
+  *defaults_out = defaults;
+  *mask_out = mask;
 }
 
 int spawn_shell(const std::string& command, int err_fd, const RunSignals& signals, pid_t* pid,
                 const std::vector<std::string>& environment) {
-  Start start;
-  signals.child_start(&start.attr);
-  posix_spawn_file_actions_adddup2(&start.actions, err_fd, STDERR_FILENO);
-  return start.spawn({"/bin/sh", "-c", command}, pid, environment);
+  sigset_t defaults, mask;
+  signals.child_start(&defaults, &mask);
+  return start_child({"/bin/sh", "-c", command}, pid, environment, defaults, mask, err_fd);
 }
 
 bool group_has_open(pid_t group, dev_t dev, ino_t ino) {

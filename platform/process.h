@@ -3,7 +3,6 @@
 #pragma once
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/types.h>
 
 #include <string>
@@ -42,8 +41,8 @@ class RunSignals {
   // for none.
   int ending_signal() const;
   // The child starts with the usual handling of every signal the program
-  // ignores or catches, and none of them blocked.
-  void child_start(posix_spawnattr_t* attr) const;
+  // ignores or catches (`defaults`), and none of them blocked (`mask`).
+  void child_start(sigset_t* defaults, sigset_t* mask) const;
 
  private:
   struct sigaction old_int_, old_quit_, old_chld_;
@@ -57,7 +56,9 @@ class RunSignals {
 // group's), with its standard error on `err_fd`, its messages asked for
 // in English (LANGUAGE=en), the language of the program's windows, and
 // `environment` ("NAME=value" each) added to the program's own; 0, or the
-// error number.
+// error number. On Linux the shell is killed should the program end first,
+// however it ends: a command the shell execs (exec Rscript temp.R) ends
+// with the program too.
 int spawn_shell(const std::string& command, int err_fd, const RunSignals& signals, pid_t* pid,
                 const std::vector<std::string>& environment = {});
 

@@ -176,6 +176,27 @@ TEST_F(BadInput, WhatAKilledProgramHidIsPutBack) {
   expect_pictures(data, earlier);
 }
 
+// However the program ends, its R ends with it: killed outright (as an
+// out-of-memory killer or a crash would), it cannot stop R, and the kernel
+// does.
+TEST_F(BadInput, RIsGoneWithAKilledProgram) {
+  gui::TempDir dir;
+  gui::write_text(dir.path() / "data.txt", good_table);
+  wrap_rscript(home.path(), "echo R is drawing >&2; exec sleep 60");
+  begin_create(dir.path(), "data.txt");
+  ASSERT_TRUE(program->wait_err("R is drawing", seconds(10))) << program->err();
+  const std::string r = gui::sh("pgrep -P " + std::to_string(program->pid()) + " | head -n 1");
+  ASSERT_NE(std::atoi(r.c_str()), 0);
+  kill(program->pid(), SIGKILL);
+  // Gone, or a zombie left for whoever reaps it.
+  const auto gone = [&] {
+    const std::string stat =
+        gui::read_text("/proc/" + std::to_string(std::atoi(r.c_str())) + "/stat");
+    return stat.empty() || stat.find(") Z ") != std::string::npos;
+  };
+  EXPECT_TRUE(gui::eventually(gone, seconds(3))) << "R outlived the program";
+}
+
 // Two windows of the program on one data file: the second is told, and the
 // first's Cancel leaves the earlier pictures.
 TEST_F(BadInput, ASecondWindowOnTheSameFileIsTold) {
@@ -571,12 +592,11 @@ TEST_F(BadInput, RsStandardErrorReachesTheTerminalByteForByte) {
     gui::TempDir dir;
     const gui::fs::path data = dir.path() / "data.txt";
     const std::string after =
-        *c.after != '\0'
-            ? c.after
-            : "table " + data.string() + ".order.txt holds the rows and columns of " +
-                  data.string() + " in the order drawn\nfiles " + data.string() +
-                  ".cdt, .gtr and .atr hold the clustering of " + data.string() +
-                  " for Java TreeView\n";
+        *c.after != '\0' ? c.after
+                         : "table " + data.string() + ".order.txt holds the rows and columns of " +
+                               data.string() + " in the order drawn\nfiles " + data.string() +
+                               ".cdt, .gtr and .atr hold the clustering of " + data.string() +
+                               " for Java TreeView\n";
     gui::write_text(data, c.text);
     const gui::Window result = create(dir.path(), "data.txt");
     EXPECT_EQ(gui::is_message(result), *c.after != '\0');
