@@ -166,9 +166,9 @@ std::string cell_label(const Map& map, int place_down, int place_across, int wid
   const std::vector<std::string> fields = cells.fields(r);
   std::string value = c + 1 < fields.size() ? fields[c + 1] : std::string();
   const bool missing = value == "NA" || value.find_first_not_of(" \t") == std::string::npos;
-  // A value of many digits, as written but shortened in its middle: its
-  // whole text is in what is copied.
-  value = missing ? "NA" : shortened(value, 15);
+  // A value as the file writes it, whole: cut, it would read as another
+  // number. The box is wide enough for any a table holds.
+  if (missing) value = "NA";
   std::string colour;
   if (!map.clustered && !missing) {
     // The colour a Simple Heatmap shows: the row scaled.

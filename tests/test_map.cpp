@@ -80,9 +80,7 @@ TEST(CellLabel, NamesTheCellAsTheFileWritesItAndTheColourSimpleShows) {
   Map m = three_by_two();
   m.cells = std::make_shared<const TableCells>(std::make_shared<const std::string>(
       "gene a b\nTP53 1 3.14159265358979323846\ntp53bp1 5 5\nMYC 0.5 NA\n"));
-  EXPECT_EQ(cell_label(m, 1, 0),
-            "TP53 \xc2\xb7 b \xc2\xb7 3.14159265\xe2\x80\xa6"
-            "3846");
+  EXPECT_EQ(cell_label(m, 1, 0), "TP53 \xc2\xb7 b \xc2\xb7 3.14159265358979323846");
 }
 
 // A missing value is NA, in either kind; "not scaled" is only for a row
