@@ -193,6 +193,22 @@ TEST(MapProfile, ChangesNothingRDrawsOrPrintsAndReadsTheOtherProfiles) {
   }
 }
 
+// A user's own R options that change how R writes numbers (a decimal
+// comma, scientific notation forced) leave the report readable.
+TEST(MapProfile, AUsersNumberOptionsLeaveTheReportReadable) {
+  gui::TempDir dir;
+  gui::write_text(dir.path() / "data.txt", gui::expression_table(12, 4));
+  gui::write_text(dir.path() / ".Rprofile", "options(OutDec = \",\", scipen = -10)\n");
+  gui::write_text(dir.path() / "profile.R", map_profile_text("report.txt", ""));
+  gui::write_text(dir.path() / "temp.R", r_script_text("data.txt", clustered));
+  gui::sh("cd " + gui::quote(dir.path().string()) +
+          " && HOME=. R_PROFILE=profile.R Rscript temp.R > /dev/null 2>&1");
+  Map map;
+  const std::string report = gui::read_text(dir.path() / "report.txt");
+  EXPECT_FALSE(read_map_report(report, 12, 4, &map)) << report.substr(0, 300);
+  EXPECT_EQ(line_of(report, "device"), "device 4724 4724");
+}
+
 // temp.R's second drawing takes the first's clustering instead of
 // clustering again, and R draws and prints byte for byte what it would
 // without the profile: in each format, on tied counts, duplicated rows and
