@@ -300,7 +300,7 @@ class Creation {
       progress_->update(elapsed);
     };
     std::vector<std::string> environment;
-    if (profile_->ready()) environment.push_back(profile_->environment());
+    if (profile_->ready()) environment = profile_->environment();
     run_ = std::make_unique<RRun>(
         // exec: R is the shell's process itself, and so ends with the
         // program however the program ends.
@@ -394,7 +394,10 @@ class Creation {
     settle(f);
     say(f.outcome);
     const Ending e = f.outcome.ending;
-    if (e == Ending::program_ending) end_program(f.outcome.signal);
+    if (e == Ending::program_ending) {
+      profile_.reset();  // nothing of the run's left in the temporary folder
+      end_program(f.outcome.signal);
+    }
     if (next_ && (e == Ending::stopped || e == Ending::stopped_before_r))
       return owner_.follow(*next_);  // busy until the next one starts
     busy_ = false;

@@ -2,6 +2,7 @@
 // the heat map: R_PROFILE names it, and it reads the site profile after.
 #include "render/map_profile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,31 +161,79 @@ std::optional<std::string> site_profile_of_r() {
   return std::string(set);
 }
 
-MapProfile::MapProfile() {
-  namespace fs = std::filesystem;
+namespace {
+
+// A folder only this user may enter, or nothing: the user's own runtime
+// folder (XDG_RUNTIME_DIR), when it is that, else the temporary folder.
+std::string private_base() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  struct stat st;
+  if (runtime != nullptr && runtime[0] == '/' && lstat(runtime, &st) == 0 && S_ISDIR(st.st_mode) &&
+      st.st_uid == getuid() && (st.st_mode & 077) == 0)
+    return runtime;
   std::error_code ec;
-  fs::path tmp = fs::temp_directory_path(ec);
-  if (ec) tmp = "/tmp";
-  std::string name = (tmp / "brindlewoodcraft5-XXXXXX").string();
+  const std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+  return ec ? "/tmp" : tmp.string();
+}
+
+}  // namespace
+
+MapProfile::MapProfile() {
+  std::string name = private_base() + "/brindlewoodcraft5-XXXXXX";
   if (mkdtemp(name.data()) == nullptr) {
-    error_ = "cannot make a folder in " + tmp.string() + ": " + std::strerror(errno);
+    error_ =
+        "cannot make a folder in " + name.substr(0, name.rfind('/')) + ": " + std::strerror(errno);
     return;
   }
+  // Held open from now on, the folder is reached through its descriptor,
+  // which R inherits: in a temporary folder that anyone may write (and
+  // without the sticky bit), another user could rename it away and put a
+  // profile of their own at its name before R reads it. The descriptor
+  // stays on the folder made here, which is this user's alone.
+  fd_ = open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+  struct stat st;
+  if (fd_ < 0 || fstat(fd_, &st) != 0 || st.st_uid != getuid() || (st.st_mode & 077) != 0) {
+    error_ = "cannot hold the folder " + name + ": " + std::strerror(fd_ < 0 ? errno : EPERM);
+    rmdir(name.c_str());
+    return;
+  }
+#if defined(__linux__)
+  dir_ = "/dev/fd/" + std::to_string(fd_);
+#else
   dir_ = name;
+#endif
   profile_ = dir_ + "/profile.R";
   report_ = dir_ + "/map.txt";
-  if (const int err =
-          platform::write_whole_file(profile_, map_profile_text(report_, site_profile_of_r())))
+  // R's own session folder inside it, so that nothing of R's is left
+  // beside it when R is stopped or killed.
+  tmp_ = dir_ + "/tmp";
+  if (mkdir(tmp_.c_str(), 0700) != 0)
+    error_ = "cannot make " + tmp_ + ": " + std::strerror(errno);
+  else if (const int err =
+               platform::write_whole_file(profile_, map_profile_text(report_, site_profile_of_r())))
     error_ = "cannot write " + profile_ + ": " + std::strerror(err);
 }
 
 MapProfile::~MapProfile() {
-  if (dir_.empty()) return;
+  if (fd_ < 0) return;
   std::error_code ec;
-  std::filesystem::remove_all(dir_, ec);
+  // What the folder holds, through its descriptor; then the folder, at
+  // whatever name it now has.
+  for (const auto& e : std::filesystem::directory_iterator(dir_ + "/", ec))
+    std::filesystem::remove_all(e.path(), ec);
+#if defined(__linux__)
+  char at[4096];
+  const ssize_t n = readlink(("/proc/self/fd/" + std::to_string(fd_)).c_str(), at, sizeof at - 1);
+  if (n > 0) rmdir(std::string(at, static_cast<size_t>(n)).c_str());
+#else
+  rmdir(dir_.c_str());
+#endif
+  close(fd_);
 }
 
-std::string MapProfile::environment() const { return "R_PROFILE=" + profile_; }
+std::vector<std::string> MapProfile::environment() const {
+  return {"R_PROFILE=" + profile_, "TMPDIR=" + tmp_};
+}
 
 bool MapProfile::report(long long limit, std::string* text, std::string* why) const {
   return platform::read_small_file(report_, limit, text, why);

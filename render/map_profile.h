@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // The profile's R code: it hooks gplots' heatmap.2 and R's heatmap as
 // their packages are attached, so that each call writes `report_path`
@@ -20,9 +21,11 @@ std::string map_profile_text(const std::string& report_path,
 // (when set empty, none); nothing when it is not.
 std::optional<std::string> site_profile_of_r();
 
-// A folder of the run's own for the profile and its report, made private
-// and removed with all it holds when this goes. The environment a run of
-// R reads the profile by.
+// A folder of the run's own for the profile, its report and R's temporary
+// files, made private (in the user's runtime folder where there is one)
+// and removed with all it holds when this goes; R and the program reach it
+// through a descriptor held open, never through a name that someone else
+// could change. The environment a run of R reads the profile by.
 class MapProfile {
  public:
   MapProfile();
@@ -33,13 +36,15 @@ class MapProfile {
   // Whether the profile is written; why not, when it is not.
   bool ready() const { return error_.empty(); }
   const std::string& error() const { return error_; }
-  // "R_PROFILE=<the profile>", for R's environment.
-  std::string environment() const;
+  // "R_PROFILE=<the profile>" and R's own temporary folder inside this
+  // one ("TMPDIR=..."), for R's environment.
+  std::vector<std::string> environment() const;
   // What R reported, read only up to `limit` bytes; false (with why)
   // when there is no whole report within it.
   bool report(long long limit, std::string* text, std::string* why) const;
 
  private:
-  std::string dir_, profile_, report_;
+  int fd_ = -1;  // the folder, held open: R reaches it through this
+  std::string dir_, profile_, report_, tmp_;
   std::string error_;
 };

@@ -138,11 +138,14 @@ TEST_F(BadInput, EndingTheProgramDuringARunPutsThePicturesBack) {
   } cases[] = {{"SIGTERM", SIGTERM, 128 + SIGTERM}, {"SIGHUP", SIGHUP, 128 + SIGHUP},
                {"SIGUSR1", SIGUSR1, 128 + SIGUSR1}, {"SIGUSR2", SIGUSR2, 128 + SIGUSR2},
                {"SIGALRM", SIGALRM, 128 + SIGALRM}, {"the main window closed", 0, 0}};
+  gui::TempDir runtime;  // the user's runtime folder, where the run's own goes
+  launch.env["XDG_RUNTIME_DIR"] = runtime.path().string();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     gui::TempDir dir;
     const gui::fs::path data = dir.path() / "data.txt";
     const Earlier earlier = begin_long_run(dir.path());
+    EXPECT_FALSE(gui::fs::is_empty(runtime.path()));
     const pid_t pid = program->pid();
     // R's process group, led by the shell the program started.
     const pid_t group = std::atoi(gui::sh("pgrep -P " + std::to_string(pid)).c_str());
@@ -156,6 +159,7 @@ TEST_F(BadInput, EndingTheProgramDuringARunPutsThePicturesBack) {
     expect_pictures(data, earlier);
     EXPECT_NE(kill(-group, 0), 0) << "R was left running";
     EXPECT_EQ(gui::read_text(dir.path() / "r_stopped"), "TERM\n") << "R was not asked to stop";
+    EXPECT_TRUE(gui::fs::is_empty(runtime.path())) << "the run's folder was left";
     EXPECT_TRUE(gui::windows().empty()) << gui::windows()[0].name;
     program.reset();
   }
@@ -174,6 +178,26 @@ TEST_F(BadInput, WhatAKilledProgramHidIsPutBack) {
   gui::write_text(data.string() + ".tif", "II*\0cut");
   start(dir.path());
   expect_pictures(data, earlier);
+}
+
+// The start-up profile R reads, and the report it writes, are reached
+// through a descriptor: another user who renames the run's folder away and
+// puts one of their own at its name (where the temporary folder lets them)
+// has no code of theirs run, and the map is still R's.
+TEST_F(BadInput, AFolderPutInPlaceOfTheRunsOwnIsNotRead) {
+  gui::TempDir dir;
+  gui::write_text(dir.path() / "data.txt", good_table);
+  wrap_rscript(home.path(),
+               "real=$(cd \"$(dirname \"$R_PROFILE\")\" && pwd -P)\n"
+               "mv \"$real\" \"$real.moved\" && mkdir \"$real\" &&\n"
+               "echo 'cat(\"planted profile read\\n\")' > \"$real/profile.R\" &&\n"
+               "echo 'map nothing' > \"$real/map.txt\"");
+  begin_create(dir.path(), "data.txt");
+  const std::vector<gui::Window> shown = gui::wait_windows_of_size(1000, 1000, 1, seconds(60));
+  ASSERT_EQ(shown.size(), 1u) << program->err();
+  ASSERT_TRUE(program->wait_err("in the order drawn", seconds(10))) << program->err();
+  EXPECT_EQ(program->err().find("planted profile read"), std::string::npos) << program->err();
+  EXPECT_EQ(program->err().find("cannot map the cells"), std::string::npos) << program->err();
 }
 
 // However the program ends, its R ends with it: killed outright (as an
