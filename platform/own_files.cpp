@@ -2,6 +2,7 @@
 // of what it wrote, and anything else at their names kept.
 #include "platform/own_files.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -61,6 +62,13 @@ std::string name_of(const std::string& path) {
   return std::filesystem::path(path).filename().string();
 }
 
+// Whether anything stands at the name: a file, a folder, or a link, even
+// one that points nowhere.
+bool taken(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
 }  // namespace
 
 std::string own_record_name(const std::string& data_path) {
@@ -76,7 +84,7 @@ std::string kept_name(const std::string& path) {
         stem + ".yours" + (n == 1 ? std::string() : "-" + std::to_string(n)) + extension;
     // A name that cannot be looked at (too long, a folder that cannot be
     // searched) is no better further on: the rename then says why.
-    if (access(name.c_str(), F_OK) != 0) return name;
+    if (!taken(name)) return name;
   }
 }
 
@@ -84,6 +92,10 @@ bool is_own_file(const std::string& data_path, const std::string& path) {
   const std::map<std::string, Written> record = read_record(data_path);
   const auto w = record.find(name_of(path));
   if (w == record.end()) return false;
+  // A link the user put there, or a file they made read-only, is theirs.
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0)
+    return false;
   const FileStamp now = stamp_of(path);
   if (now.size != w->second.size || now.changed_ns != w->second.changed_ns) return false;
   std::string bytes, why;
@@ -93,7 +105,7 @@ bool is_own_file(const std::string& data_path, const std::string& path) {
 int write_own_file(const std::string& data_path, const std::string& path, const std::string& text,
                    std::string* kept) {
   kept->clear();
-  if (stamp_of(path).size >= 0 && !is_own_file(data_path, path)) {
+  if (taken(path) && !is_own_file(data_path, path)) {
     const std::string other = kept_name(path);
     if (std::rename(path.c_str(), other.c_str()) != 0) return errno;
     *kept = other;

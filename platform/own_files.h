@@ -19,7 +19,8 @@ std::string kept_name(const std::string& path);
 
 // Whether the file at `path` is one the program wrote for `data_path` and
 // nobody changed since: its size, its time of change and its bytes as the
-// record has them.
+// record has them, still a plain file (no link) that its owner may write
+// (a read-only mark is the user's).
 bool is_own_file(const std::string& data_path, const std::string& path);
 
 // Writes `text` at `path` for the data file `data_path`, whole (see

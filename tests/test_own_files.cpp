@@ -55,6 +55,37 @@ TEST(OwnFiles, ReplaceOnlyWhatTheProgramWroteAndNobodyChanged) {
   EXPECT_FALSE(gui::fs::exists(data + ".cdt"));
 }
 
+// A link at a name the program writes, even one that points nowhere, and a
+// read-only mark on the program's own table are the user's: kept, never
+// replaced, and a link at a kept name is not written over either.
+TEST(OwnFiles, LinksAndReadOnlyMarksAreTheUsers) {
+  gui::TempDir dir;
+  const std::string data = (dir.path() / "x.txt").string(), order = data + ".order.txt";
+  const std::string yours = data + ".order.yours.txt";
+  std::string kept;
+  gui::fs::create_symlink("/nonexistent", order);
+  gui::fs::create_symlink("/nowhere", yours);
+  ASSERT_EQ(platform::write_own_file(data, order, "first\n", &kept), 0);
+  EXPECT_EQ(kept, data + ".order.yours-2.txt");
+  EXPECT_EQ(gui::fs::read_symlink(kept), "/nonexistent");
+  EXPECT_EQ(gui::fs::read_symlink(yours), "/nowhere");
+  EXPECT_EQ(gui::read_text(order), "first\n");
+
+  // The program's own, unchanged but for the mark the user put on it.
+  gui::fs::permissions(order, gui::fs::perms::owner_read | gui::fs::perms::group_read |
+                                  gui::fs::perms::others_read);
+  EXPECT_FALSE(platform::is_own_file(data, order));
+  ASSERT_EQ(platform::write_own_file(data, order, "second\n", &kept), 0);
+  EXPECT_EQ(kept, data + ".order.yours-3.txt");
+  EXPECT_EQ(gui::read_text(kept), "first\n");
+  EXPECT_EQ(gui::fs::status(kept).permissions() & gui::fs::perms::owner_write,
+            gui::fs::perms::none);
+  // Nor does the program remove a file of its own so marked.
+  gui::fs::permissions(order, gui::fs::perms::owner_read);
+  platform::remove_own_file(data, order);
+  EXPECT_EQ(gui::read_text(order), "second\n");
+}
+
 // A name so near the file system's limit of 255 bytes that the name the
 // user's file would be kept under cannot be had: nothing is written, and
 // the user's file stays as and where it was.
