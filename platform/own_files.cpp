@@ -8,11 +8,14 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/files.h"
+#include "platform/terminal.h"
 
 namespace platform {
 
@@ -31,21 +34,45 @@ uint64_t hash_of(const std::string& bytes) {
   return h;
 }
 
+// A line about a record, once a run of the program for each record.
+void say_once(const std::string& record, const std::string& line) {
+  static std::set<std::string> said;
+  if (said.insert(record + "\n" + line).second) say(line);
+}
+
 // The record: a line a file, its name then what was written, tab-parted.
+// One that cannot be read (damaged, cut, too long, not a file) is said:
+// the files at its names then count as the user's, once, and it is made
+// anew as they are written.
 std::map<std::string, Written> read_record(const std::string& data_path) {
   std::map<std::string, Written> record;
+  const std::string name = own_record_name(data_path);
+  struct stat st;
+  if (lstat(name.c_str(), &st) != 0 && errno == ENOENT) return record;
   std::string text, why;
-  if (!read_small_file(own_record_name(data_path), 1 << 20, &text, &why)) return record;
+  bool whole = read_small_file(name, 1 << 20, &text, &why);
   std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    const size_t tab = line.find('\t');
-    if (tab == std::string::npos) continue;
+  for (std::string line; whole && std::getline(lines, line);) {
+    // The name, which may hold a tab, before the last three fields.
+    size_t tab = line.size();
+    for (int field = 0; field < 3 && tab != std::string::npos && tab > 0; ++field)
+      tab = line.rfind('\t', tab - 1);
     Written w;
-    if (std::sscanf(line.c_str() + tab + 1, "%lld\t%lld\t%" SCNx64, &w.size, &w.changed_ns,
+    if (tab != std::string::npos && tab > 0 &&
+        std::sscanf(line.c_str() + tab + 1, "%lld\t%lld\t%" SCNx64, &w.size, &w.changed_ns,
                     &w.hash) == 3)
       record[line.substr(0, tab)] = w;
   }
-  return record;
+  if (whole && record.empty() && !text.empty()) {
+    whole = false;
+    why = "it holds none of the lines the program writes";
+  }
+  if (!whole)
+    say_once(name, "the record " + name + " of the files the program wrote beside " + data_path +
+                       " cannot be read (" + why +
+                       "): the files at their names are kept as yours, and the record is made "
+                       "anew");
+  return whole ? record : std::map<std::string, Written>();
 }
 
 void write_record(const std::string& data_path, const std::map<std::string, Written>& record) {
@@ -55,7 +82,11 @@ void write_record(const std::string& data_path, const std::map<std::string, Writ
     std::snprintf(line, sizeof line, "\t%lld\t%lld\t%" PRIx64 "\n", w.size, w.changed_ns, w.hash);
     text += name + line;
   }
-  write_whole_file(own_record_name(data_path), text);
+  const std::string name = own_record_name(data_path);
+  if (const int err = write_whole_file(name, text))
+    say_once(name, "cannot write the record " + name + ": " + std::strerror(err) +
+                       "; the files the program writes beside " + data_path +
+                       " will be kept as yours");
 }
 
 std::string name_of(const std::string& path) {

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
 #include <cerrno>
 #include <iterator>
 
@@ -72,8 +73,8 @@ TEST(OwnFiles, LinksAndReadOnlyMarksAreTheUsers) {
   EXPECT_EQ(gui::read_text(order), "first\n");
 
   // The program's own, unchanged but for the mark the user put on it.
-  gui::fs::permissions(order, gui::fs::perms::owner_read | gui::fs::perms::group_read |
-                                  gui::fs::perms::others_read);
+  gui::fs::permissions(
+      order, gui::fs::perms::owner_read | gui::fs::perms::group_read | gui::fs::perms::others_read);
   EXPECT_FALSE(platform::is_own_file(data, order));
   ASSERT_EQ(platform::write_own_file(data, order, "second\n", &kept), 0);
   EXPECT_EQ(kept, data + ".order.yours-3.txt");
@@ -84,6 +85,46 @@ TEST(OwnFiles, LinksAndReadOnlyMarksAreTheUsers) {
   gui::fs::permissions(order, gui::fs::perms::owner_read);
   platform::remove_own_file(data, order);
   EXPECT_EQ(gui::read_text(order), "second\n");
+}
+
+// A record that cannot be read counts once: the program's file at its
+// name is kept as the user's, a line says why, and the record is made
+// anew, so that the next table replaces it; one that cannot be written
+// (a folder at its name) is said.
+TEST(OwnFiles, ADamagedRecordCountsOnceAndIsMadeAnew) {
+  const struct {
+    const char* name;
+    std::string damage;  // the record's text; empty: a folder at its name
+    const char* line;
+  } cases[] = {
+      {"garbage", "\x01\x02 not a record\n", "cannot be read"},
+      {"cut", "x.txt.order.txt\t12", "cannot be read"},
+      {"over a megabyte", std::string(2 << 20, 'x'), "cannot be read"},
+      {"a folder", "", "cannot write the record"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gui::TempDir dir;
+    const std::string data = (dir.path() / "x.txt").string(), order = data + ".order.txt";
+    const std::string record = platform::own_record_name(data);
+    std::string kept;
+    ASSERT_EQ(platform::write_own_file(data, order, "first\n", &kept), 0);
+    gui::fs::remove(record);
+    if (c.damage.empty())
+      gui::fs::create_directory(record);
+    else
+      gui::write_text(record, c.damage);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(platform::write_own_file(data, order, "second\n", &kept), 0);
+    ASSERT_EQ(platform::write_own_file(data, order, "third\n", &kept), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.line), std::string::npos) << said;
+    EXPECT_EQ(gui::read_text(data + ".order.yours.txt"), "first\n");
+    EXPECT_EQ(gui::read_text(order), "third\n");
+    // Made anew, the record knows the table again; a folder stays.
+    EXPECT_EQ(kept.empty(), !c.damage.empty()) << kept;
+    EXPECT_EQ(platform::is_own_file(data, order), !c.damage.empty());
+  }
 }
 
 // A name so near the file system's limit of 255 bytes that the name the
