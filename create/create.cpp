@@ -530,6 +530,9 @@ class Creation {
       greyed_.clear();
     }
     from->cursor(greyed ? FL_CURSOR_WAIT : FL_CURSOR_DEFAULT);
+    // Labels drawn beside their controls ("Advanced Heatmap") lie outside
+    // them: the window is drawn whole, or their grey stays.
+    from->redraw();
   }
 
   Creator& owner_;

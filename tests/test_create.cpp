@@ -91,6 +91,26 @@ TEST_F(Create, CancellingDoesNothing) {
   EXPECT_TRUE(program->running());
 }
 
+// After a Create the main window looks as it did before it: the parts of
+// its labels beside their controls are no longer grey.
+TEST_F(Create, TheMainWindowLooksAsBeforeOnceTheViewerShows) {
+  gui::write_text(dir.path() / "data.txt", "gene s1 s2 s3\ng1 1 2 3\ng2 3 1 2\ng3 2 3 1\n");
+  start();
+  // Beside where the viewer opens, so that nothing covers it meanwhile.
+  gui::sh("xdotool windowmove " + main.id + " 999 0");
+  gui::settle(main);
+  const std::vector<unsigned char> before = gui::window_pixels(main);
+  create_from("data.txt");
+  gui::settle(main);
+  const std::vector<unsigned char> after = gui::window_pixels(main);
+  ASSERT_EQ(after.size(), before.size());
+  size_t differ = 0;
+  for (size_t i = 0; i < before.size(); i += 3)
+    differ +=
+        before[i] != after[i] || before[i + 1] != after[i + 1] || before[i + 2] != after[i + 2];
+  EXPECT_EQ(differ, 0u) << "pixels of the main window differ from before the Create";
+}
+
 // Each case leaves an older display picture beside the data file; the
 // creation fails, says why, and neither shows nor harms that picture.
 TEST_F(Create, AFailedRunShowsNoOldPictureAsNew) {
