@@ -115,7 +115,7 @@ long long report_limit(long rows, long columns) {
 
 DataProblem read_map_report(const std::string& report, long rows, long columns, Map* map) {
   const Lines lines = lines_of(report);
-  const DataProblem cut{"is not whole: R's report of the heat map is cut short", ""};
+  const DataProblem cut{"is cut short", ""};
   const std::vector<double>* device = only(lines, "device");
   const std::vector<double>* row_ind = only(lines, "rows");
   const std::vector<double>* col_ind = only(lines, "columns");

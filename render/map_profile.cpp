@@ -236,5 +236,12 @@ std::vector<std::string> MapProfile::environment() const {
 }
 
 bool MapProfile::report(long long limit, std::string* text, std::string* why) const {
+  struct stat st;
+  if (stat(report_.c_str(), &st) != 0 && errno == ENOENT) {
+    *why = "R wrote none: temp.R's plot call did not run as gplots or R made it (traced or "
+           "replaced in a profile, say), or R read no profile of the program's (a .Renviron "
+           "that sets R_PROFILE)";
+    return false;
+  }
   return platform::read_small_file(report_, limit, text, why);
 }

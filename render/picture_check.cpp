@@ -2,6 +2,8 @@
 // disk has room for them.
 #include "render/picture_check.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <fstream>
 
@@ -101,8 +103,11 @@ std::string incomplete_picture(const std::string& path, SaveFormat format) {
     Pixels smallest;
     return jpeg.ok() && jpeg.decode(1, &smallest) ? "" : "it does not decode to its end";
   }
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0)
+    return "R wrote none there: it ended without drawing (a quit() in an R profile, say)";
   Bytes bytes(path);
-  if (bytes.size() == 0) return "it is empty, or not there";
+  if (bytes.size() == 0) return "it is empty";
   return format == SaveFormat::png ? incomplete_png(bytes) : incomplete_tiff(bytes);
 }
 

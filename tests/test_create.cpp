@@ -120,6 +120,7 @@ TEST_F(Create, AFailedRunShowsNoOldPictureAsNew) {
     bool script_blocked;
     const char* path;
     const char* line;
+    const char* profile = nullptr;  // the user's R profile
   } cases[] = {
       {"temp.R cannot be written", "gene s1 s2\ng1 1 2\ng2 2 1\n", true, nullptr,
        "cannot write temp.R: Is a directory\n"},
@@ -127,6 +128,10 @@ TEST_F(Create, AFailedRunShowsNoOldPictureAsNew) {
        "Rscript temp.R failed with status 1; no new heat map was made\n"},
       {"no Rscript on the search path", "gene s1 s2\ng1 1 2\ng2 2 1\n", false, "/nonexistent",
        "Rscript not found (status 127): install R so that Rscript is on the search path\n"},
+      {"R ends well without drawing", "gene s1 s2\ng1 1 2\ng2 2 1\n", false, nullptr,
+       " is not whole: R wrote none there: it ended without drawing (a quit() in an R profile, "
+       "say); no new heat map was made\n",
+       "quit(status = 0)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -138,6 +143,10 @@ TEST_F(Create, AFailedRunShowsNoOldPictureAsNew) {
     gui::sh("/usr/bin/convert -size 800x600 xc:black '" + old_picture.string() + "'");
     const std::string old_bytes = gui::read_text(old_picture);
     if (c.script_blocked) gui::fs::create_directory(case_dir.path() / "temp.R");
+    if (c.profile != nullptr) {
+      gui::write_text(case_dir.path() / "profile.R", c.profile);
+      launch.env["R_PROFILE_USER"] = (case_dir.path() / "profile.R").string();
+    }
 
     start();
     const gui::Window viewer = create_from("data.txt");
@@ -147,6 +156,7 @@ TEST_F(Create, AFailedRunShowsNoOldPictureAsNew) {
     EXPECT_TRUE(program->running());
     program.reset();
     launch.env.erase("PATH");
+    launch.env.erase("R_PROFILE_USER");
   }
 }
 
@@ -499,10 +509,9 @@ TEST_F(Create, APictureWithoutItsMapNamesNoCell) {
   start();
   const gui::Window viewer = create_from("organs.txt");
   ASSERT_EQ(viewer.w, 1000);
-  ASSERT_TRUE(program->wait_err(
-      "cannot map the cells of " + (dir.path() / "organs.txt").string() +
-          ": R's report of the heat map cannot be read: No such file or directory",
-      seconds(20)))
+  ASSERT_TRUE(program->wait_err("cannot map the cells of " + (dir.path() / "organs.txt").string() +
+                                    ": R's report of the heat map cannot be read: R wrote none",
+                                seconds(20)))
       << program->err();
   const std::vector<unsigned char> before = gui::window_pixels(viewer);
   gui::sh("xdotool mousemove --window " + viewer.id + " 500 500 mousemove --window " + viewer.id +
