@@ -13,6 +13,7 @@
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/Fl_Round_Button.H>
+#include <FL/fl_ask.H>
 
 #include <cctype>
 #include <cstdio>
@@ -70,14 +71,22 @@ static void Butt_CB(Fl_Widget* w, void* creator) {
                                          w != nullptr ? w->window() : nullptr);
 }
 
-// Closing the main window ends the program; during a run, once R is
-// stopped and the earlier pictures are back (the run then closes every
-// window). Escape, which closes the progress and message windows, never
-// closes this one: held down, it would end the program.
+// Closing the main window ends the program; during a run, once the user
+// says so (as an editor asks before losing work), R is stopped and the
+// earlier pictures are back (the run then closes every window). Escape,
+// which closes the progress and message windows, never closes this one:
+// held down, it would end the program.
 static void main_window_callback(Fl_Widget* w, void* creator) {
   if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
   Creator& c = *static_cast<Creator*>(creator);
-  if (c.busy()) return c.close_program();
+  if (c.busy()) {
+    fl_message_title("Quit Brindlewoodcraft5?");
+    const bool quit = fl_choice("A heat map is being drawn. Stop it and quit?", "Go on drawing",
+                                "Stop it and quit", nullptr) == 1;
+    if (!quit) return;
+    // The run may have ended while the question was asked.
+    if (c.busy()) return c.close_program();
+  }
   w->hide();
 }
 

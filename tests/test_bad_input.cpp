@@ -150,10 +150,18 @@ TEST_F(BadInput, EndingTheProgramDuringARunPutsThePicturesBack) {
     // R's process group, led by the shell the program started.
     const pid_t group = std::atoi(gui::sh("pgrep -P " + std::to_string(pid)).c_str());
     ASSERT_GT(group, 0);
-    if (c.signal != 0)
+    if (c.signal != 0) {
       kill(pid, c.signal);
-    else
+    } else {
+      // Asked first: Escape goes on drawing, Return stops and quits.
       gui::close_window(main);
+      gui::key(gui::wait_window("Quit Brindlewoodcraft5?", seconds(10)), "Escape");
+      std::this_thread::sleep_for(seconds(1));
+      EXPECT_TRUE(program->running());
+      EXPECT_EQ(kill(-group, 0), 0) << "R was stopped without asking";
+      gui::close_window(main);
+      gui::key(gui::wait_window("Quit Brindlewoodcraft5?", seconds(10)), "Return");
+    }
     EXPECT_EQ(program->wait_exit(seconds(10)), c.exit_status) << program->err();
     EXPECT_NE(program->err().find("no new heat map was made"), std::string::npos);
     expect_pictures(data, earlier);
