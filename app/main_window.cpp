@@ -17,6 +17,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <string>
 
 #include "app/options.h"
 #include "create/create.h"
@@ -48,11 +49,14 @@ static Fl_Check_Button* check_box(int x, int y, int w, const char* label, Fl_Cal
 }
 
 // Create New Heatmap: the data file from the chooser, drawn as the options
-// say now by the window's creator.
+// say now by the window's creator. The chooser opens in the folder of the
+// last data file chosen, as a user working through a folder expects; at
+// first in the program's working folder.
 static void Butt_CB(Fl_Widget* w, void* creator) {
+  static std::string folder = "./";
   Fl_Native_File_Chooser chooser;
   chooser.type(Fl_Native_File_Chooser::BROWSE_FILE);
-  chooser.directory("./");
+  chooser.directory(folder.c_str());
   chooser.title("Open a data file");
   switch (chooser.show()) {
     case -1:
@@ -67,6 +71,8 @@ static void Butt_CB(Fl_Widget* w, void* creator) {
   const char* chosen = chooser.filename();
   if (chosen == nullptr) return;  // a chooser that reports a pick without a name
   platform::say(std::string("Filename was '") + chosen + "'");
+  const std::string picked = chosen;
+  if (picked.find('/') != std::string::npos) folder = picked.substr(0, picked.rfind('/') + 1);
   static_cast<Creator*>(creator)->create(chosen, chosen_heatmap(),
                                          w != nullptr ? w->window() : nullptr);
 }

@@ -458,6 +458,19 @@ TEST_F(Create, ADataFileShownIsFreeForTheNextRun) {
   EXPECT_EQ(program->err().find("another window"), std::string::npos) << program->err();
 }
 
+// The chooser opens in the folder of the last data file chosen.
+TEST_F(Create, TheChooserOpensWhereTheLastDataFileWas) {
+  gui::fs::create_directory(dir.path() / "sub");
+  gui::write_text(dir.path() / "sub/a.txt", gui::expression_table(12, 4));
+  gui::write_text(dir.path() / "sub/b.txt", gui::expression_table(12, 4));
+  start();
+  gui::close_window(create_from("sub/a.txt"));
+  EXPECT_EQ(create_from("b.txt").w, 1000) << program->err();
+  EXPECT_NE(program->err().find("Filename was '" + (dir.path() / "sub/b.txt").string() + "'"),
+            std::string::npos)
+      << program->err();
+}
+
 // From natural size on, the viewer shows the pixels R saved without the
 // JPEG's losses: the colour under the box is R's, even where rows are a
 // pixel or two high.

@@ -64,7 +64,7 @@ TEST_F(Progress, ComesWhileRWorksAndStoppingItKeepsTheFolderAsItWas) {
   for (const auto& stop : stops) {
     SCOPED_TRACE(stop.name);
     gui::click(main, 130, 113);
-    gui::choose_file("data/big.txt");
+    gui::choose_file("big.txt");  // the chooser opens in the last data file's folder
     const gui::Window progress = gui::wait_window("Drawing the heat map", seconds(10));
     ASSERT_FALSE(progress.id.empty()) << program->err();
     EXPECT_NE(gui::ocr(progress).find("3,000 rows by 24 columns"), std::string::npos)
