@@ -164,6 +164,8 @@ TEST_F(BadInput, EndingTheProgramDuringARunPutsThePicturesBack) {
     }
     EXPECT_EQ(program->wait_exit(seconds(10)), c.exit_status) << program->err();
     EXPECT_NE(program->err().find("no new heat map was made"), std::string::npos);
+    // The windows go without a word from the X server.
+    EXPECT_EQ(program->err().find("X Error"), std::string::npos) << program->err();
     expect_pictures(data, earlier);
     EXPECT_NE(kill(-group, 0), 0) << "R was left running";
     EXPECT_EQ(gui::read_text(dir.path() / "r_stopped"), "TERM\n") << "R was not asked to stop";
