@@ -94,11 +94,43 @@ void PlainText::draw() {
     fl_draw(label(), x(), y(), w(), h(), align(), nullptr, 0);  // no symbols
     return;
   }
-  // A line: each run in a font that holds it, within the box.
+  // A line: each run in a font that holds it, within the box, its middle
+  // cut with a mark where it does not fit.
   const int top = align() & FL_ALIGN_TOP ? y() : y() + (h() - fl_height()) / 2;
+  const Fl_Font face = labelfont();
+  const int size = labelsize();
+  const std::string shown =
+      fitted_line(text, w(), [&](const std::string& s) { return runs_width(s, face, size); });
   fl_push_clip(x(), y(), w(), h());
-  draw_runs(text, labelfont(), labelsize(), x(), top + fl_height() - fl_descent());
+  draw_runs(shown, face, size, x(), top + fl_height() - fl_descent());
   fl_pop_clip();
+}
+
+std::string fitted_line(const std::string& line, int width,
+                        const std::function<int(const std::string&)>& measure) {
+  if (measure(line) <= width) return line;
+  std::vector<size_t> starts;  // of the characters
+  for (size_t i = 0; i < line.size();
+       i += platform::utf8_length(static_cast<unsigned char>(line[i])))
+    starts.push_back(i);
+  const char* const mark = "\xe2\x80\xa6";
+  // The characters of a path's file name, kept after the cut where they
+  // can be.
+  const size_t slash = line.rfind('/');
+  const size_t name =
+      slash == std::string::npos
+          ? 0
+          : static_cast<size_t>(
+                std::count_if(starts.begin(), starts.end(), [&](size_t at) { return at > slash; }));
+  // A character fewer each time: half of those kept before the cut and
+  // half after it, or the file name after it.
+  for (size_t keep = starts.size() - 1; keep > 0; --keep) {
+    const size_t tail = std::max(keep / 2, std::min(name, keep - 1)), head = keep - tail;
+    const std::string cut = line.substr(0, starts[head]) + mark +
+                            (tail > 0 ? line.substr(starts[starts.size() - tail]) : std::string());
+    if (measure(cut) <= width) return cut;
+  }
+  return mark;
 }
 
 std::vector<std::string> cut_to(std::vector<std::string> lines, size_t max_lines, int width,

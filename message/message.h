@@ -32,6 +32,12 @@ void show_failure_window(const Failure& failure);
 std::vector<std::string> wrap_text(const std::string& text, int width,
                                    const std::function<int(const std::string&)>& measure);
 
+// `line` within `width`: whole where it fits, else its start and its end
+// about a "…" in its middle (a path keeps its file name), never inside a
+// UTF-8 character.
+std::string fitted_line(const std::string& line, int width,
+                        const std::function<int(const std::string&)>& measure);
+
 // The first `max_lines` of `lines`, the last of them ending in "..." within
 // `width`, when there are more.
 std::vector<std::string> cut_to(std::vector<std::string> lines, size_t max_lines, int width,

@@ -92,8 +92,7 @@ TEST(FailureWindow, ShowsEveryPartWithinItsWidth) {
 // few lines each, so that the window and its button stay on the screen.
 TEST(FailureWindow, StaysWithinTheScreenWhateverItsTextHolds) {
   gui::XServer x;
-  show_failure_window({"No heat map was made",
-                       "/data/" + std::string(5000, 'p') + ".txt",
+  show_failure_window({"No heat map was made", "/data/" + std::string(5000, 'p') + ".txt",
                        "R stopped with an error (status 1):",
                        std::vector<std::string>(40, "\tcol\tcol\tcol " + std::string(90, 'r')),
                        "The data file is empty."});
@@ -104,9 +103,21 @@ TEST(FailureWindow, StaysWithinTheScreenWhateverItsTextHolds) {
   const std::string text = text_of(w, &fits);
   EXPECT_TRUE(fits) << text;
   EXPECT_EQ(text.find('\t'), std::string::npos);
-  EXPECT_NE(text.find("        col     col"), std::string::npos) << "tabs not at every eighth column";
+  EXPECT_NE(text.find("        col     col"), std::string::npos)
+      << "tabs not at every eighth column";
   EXPECT_NE(text.find("pp...\n"), std::string::npos) << text.substr(0, 400);
   EXPECT_NE(text.find("The data file is empty."), std::string::npos);
+}
+
+// A line too long for its place keeps its start and its end (a path its
+// file name) about a mark, within the width and whole characters.
+TEST(FittedLine, CutsTheMiddleOfALineTooLong) {
+  EXPECT_EQ(fitted_line("abcdefghij", 10, code_points), "abcdefghij");
+  EXPECT_EQ(fitted_line("abcdefghij", 7, code_points), "abc\xe2\x80\xa6hij");
+  EXPECT_EQ(fitted_line("Saved /home/me/data/run-2026/x.txt.TP53-MYC.txt", 30, code_points),
+            "Saved /home\xe2\x80\xa6x.txt.TP53-MYC.txt");
+  EXPECT_EQ(fitted_line("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 4, code_points),
+            "\xc3\xa9\xc3\xa9\xe2\x80\xa6\xc3\xa9");
 }
 
 TEST(CutTo, EndsTheLastKeptLineWithAnEllipsisWithinTheWidth) {
