@@ -392,12 +392,11 @@ class Creation {
   // asked for during it, drawn next.
   void end(Finished f) {
     settle(f);
+    // R's report is read: the run's folder, and what R left in it, go.
+    profile_.reset();
     say(f.outcome);
     const Ending e = f.outcome.ending;
-    if (e == Ending::program_ending) {
-      profile_.reset();  // nothing of the run's left in the temporary folder
-      end_program(f.outcome.signal);
-    }
+    if (e == Ending::program_ending) end_program(f.outcome.signal);
     if (next_ && (e == Ending::stopped || e == Ending::stopped_before_r))
       return owner_.follow(*next_);  // busy until the next one starts
     busy_ = false;

@@ -210,6 +210,21 @@ TEST_F(BadInput, AFolderPutInPlaceOfTheRunsOwnIsNotRead) {
   EXPECT_EQ(program->err().find("cannot map the cells"), std::string::npos) << program->err();
 }
 
+// R killed mid-run (here by a signal of its own, two seconds in) leaves
+// nothing in the user's runtime folder: its own temporary files were in
+// the run's folder, which goes with the run.
+TEST_F(BadInput, AKilledRLeavesNothingInTheRuntimeFolder) {
+  gui::TempDir dir, runtime;
+  launch.env["XDG_RUNTIME_DIR"] = runtime.path().string();
+  gui::write_text(dir.path() / "data.txt", gui::expression_table(3000, 24));
+  wrap_rscript(home.path(), "(sleep 2; kill -KILL $$) &");
+  begin_create(dir.path(), "data.txt");
+  ASSERT_TRUE(program->wait_err("Rscript temp.R was stopped by signal 9", seconds(30)))
+      << program->err();
+  EXPECT_TRUE(gui::eventually([&] { return gui::fs::is_empty(runtime.path()); }, seconds(5)))
+      << (*gui::fs::directory_iterator(runtime.path())).path();
+}
+
 // However the program ends, its R ends with it: killed outright (as an
 // out-of-memory killer or a crash would), it cannot stop R, and the kernel
 // does.
