@@ -73,16 +73,28 @@ long status_kib(const char* field) {
   return 0;
 }
 
+// libjpeg-turbo's own decompressor on a JPEG file, its header read.
+struct BareJpeg {
+  jpeg_decompress_struct info;
+  jpeg_error_mgr errors;
+  std::FILE* file;
+  explicit BareJpeg(const char* path) : file(std::fopen(path, "rb")) {
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+  }
+  ~BareJpeg() {
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+  }
+};
+
 // libjpeg alone, at the scale the viewer decodes a picture fitted to 1000
 // by 1000 at: the least a reduced decode can cost.
 void bare_decode(const char* path) {
-  jpeg_decompress_struct info;
-  jpeg_error_mgr errors;
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_decompress(&info);
-  std::FILE* f = std::fopen(path, "rb");
-  jpeg_stdio_src(&info, f);
-  jpeg_read_header(&info, TRUE);
+  BareJpeg jpeg(path);
+  jpeg_decompress_struct& info = jpeg.info;
   const PictureSize fit = fit_size(info.image_width, info.image_height, 1000, 1000);
   info.scale_num = eighths_for(info.image_width, info.image_height, fit.w, fit.h);
   info.scale_denom = 8;
@@ -95,8 +107,6 @@ void bare_decode(const char* path) {
     jpeg_read_scanlines(&info, &row, 1);
   }
   jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  std::fclose(f);
 }
 
 // libjpeg-turbo alone, called directly, decoding at natural size the
@@ -104,13 +114,8 @@ void bare_decode(const char* path) {
 // shows, with the few pixels a region's edge needs): seconds.
 void bare_libjpeg_region(const char* path) {
   const auto start = Clock::now();
-  jpeg_decompress_struct info;
-  jpeg_error_mgr errors;
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_decompress(&info);
-  std::FILE* f = std::fopen(path, "rb");
-  jpeg_stdio_src(&info, f);
-  jpeg_read_header(&info, TRUE);
+  BareJpeg jpeg(path);
+  jpeg_decompress_struct& info = jpeg.info;
   info.out_color_space = JCS_RGB;
   jpeg_start_decompress(&info);
   const JDIMENSION side = 1032;
@@ -123,8 +128,6 @@ void bare_libjpeg_region(const char* path) {
     jpeg_read_scanlines(&info, &at, 1);
   }
   jpeg_abort_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  std::fclose(f);
   std::printf("%.4f\n", since(start));
 }
 
