@@ -5,17 +5,37 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Check_Browser.H>
 #include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
 #include <dirent.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
+#include "message/message.h"
 #include "platform/exe_path.h"
 #include "platform/terminal.h"
 #include "viewer/viewer.h"
 
 Fl_Check_Browser* browser = nullptr;
 std::string f_name;
+
+namespace {
+
+// The names listed, whole, in the list's order: an entry too long for the
+// list shows its start and end about a mark (the terminal has it whole).
+std::vector<std::string> listed;
+
+std::string entry_for(const std::string& name) {
+  fl_open_display();
+  fl_font(browser->textfont(), browser->textsize());
+  const int room = browser->w() - Fl::scrollbar_size() - browser->textsize() - 14;
+  return fitted_line(name, room, [](const std::string& s) {
+    return static_cast<int>(fl_width(s.c_str(), static_cast<int>(s.size())));
+  });
+}
+
+}  // namespace
 
 std::string directory_of(const std::string& path) {
   const std::string::size_type sep = path.find_last_of("/\\");
@@ -41,7 +61,9 @@ void load_existing_list(const std::string& exe_path) {
     std::fprintf(stderr, "within main dp loop\n");
     while (dirent* entry = readdir(dp)) {
       std::puts(entry->d_name);
-      if (lists_as_picture(entry->d_name)) browser->add(entry->d_name);
+      if (!lists_as_picture(entry->d_name)) continue;
+      listed.emplace_back(entry->d_name);
+      browser->add(entry_for(entry->d_name).c_str());
     }
     closedir(dp);
   }
@@ -54,7 +76,7 @@ void load_existing_list(const std::string& exe_path) {
 void check_callback(Fl_Widget*, void*) {
   // With no current entry there is nothing to remember; keep the last choice.
   const int current = browser->value();
-  if (current > 0) f_name = browser->text(current);
+  if (current > 0 && static_cast<size_t>(current) <= listed.size()) f_name = listed[current - 1];
 }
 
 void existing_callback(Fl_Widget* w, void*) {

@@ -142,4 +142,21 @@ TEST_F(Gallery, ARenamedCopyListsItsOwnDirectory) {
   EXPECT_EQ(gui::wait_windows_of_size(1000, 1000, 1).size(), 1u);
 }
 
+// A name too long for the list shows its start and end about a mark, and
+// choosing it opens the picture of its whole name.
+TEST_F(Gallery, ALongNameIsShortenedInTheListAndOpenedWhole) {
+  const std::string name = "GSE12345_bladder_cancer_samples_clustered_heatmap_2026-12-31.txt.jpg";
+  start("Brindlewoodcraft5", {name}, {});
+  // Its start and its end are in view: the list no longer cuts it at its edge.
+  const std::string shown = gui::ocr_line(main, 40, row_y(1) - 9, 195, 18);
+  EXPECT_NE(shown.find("GSE"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("jpg"), std::string::npos) << shown;
+  gui::click(main, 100, row_y(1));
+  const std::string said = choose_existing();
+  EXPECT_NE(said.find("*** debug ERROR : " + gallery.path().string() + "/" + name + "\n"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(gui::wait_windows_of_size(1000, 1000, 1).size(), 1u) << program->err();
+}
+
 }  // namespace
