@@ -155,20 +155,6 @@ bool read_region(JpegReader* r, int* x, int y, int* w, int h, Pixels* out) {
   return r->fault.empty();
 }
 
-// Rows kept one after the other.
-class Keeping : public RowSink {
- public:
-  explicit Keeping(unsigned char* out, size_t stride) : at_(out), stride_(stride) {}
-  void row(const unsigned char* pixels) override {
-    std::memcpy(at_, pixels, stride_);
-    at_ += stride_;
-  }
-
- private:
-  unsigned char* at_;
-  size_t stride_;
-};
-
 }  // namespace
 
 bool is_jpeg_file(const std::string& path) {
@@ -255,8 +241,8 @@ bool JpegFile::decode(int eighths, Pixels* out) {
   out->h = scaled_side(height(), eighths);
   out->d = 3;
   out->data.resize(static_cast<size_t>(out->w) * out->h * 3);
-  Keeping keeping(out->data.data(), static_cast<size_t>(out->w) * 3);
-  return decode_rows(eighths, keeping);
+  KeptRows kept(out);
+  return decode_rows(eighths, kept);
 }
 
 bool JpegFile::decode_region(int eighths, int* x, int y, int* w, int h, Pixels* out) {

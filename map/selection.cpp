@@ -22,13 +22,6 @@ std::string counted(size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-std::string row_of(const Map& map, int place) {
-  return map.cells->row_name(static_cast<size_t>(map.rows[static_cast<size_t>(place)]));
-}
-std::string column_of(const Map& map, int place) {
-  return map.cells->column_name(static_cast<size_t>(map.columns[static_cast<size_t>(place)]));
-}
-
 // "TP53 ... MYC", or the one name.
 std::string first_to_last(const std::string& first, const std::string& last, int n) {
   return n == 1 ? first : first + ellipsis + last;
@@ -89,9 +82,9 @@ Selection parent_selection(const Map& map, const Selection& s) {
 std::string selection_words(const Map& map, const Selection& s) {
   const int rows = s.down1 - s.down0 + 1, columns = s.across1 - s.across0 + 1;
   const std::string genes =
-      first_to_last(shown_name(row_of(map, s.down0)), shown_name(row_of(map, s.down1)), rows);
-  const std::string samples = first_to_last(shown_name(column_of(map, s.across0)),
-                                            shown_name(column_of(map, s.across1)), columns);
+      first_to_last(shown_name(row_name(map, s.down0)), shown_name(row_name(map, s.down1)), rows);
+  const std::string samples = first_to_last(shown_name(column_name(map, s.across0)),
+                                            shown_name(column_name(map, s.across1)), columns);
   switch (s.kind) {
     case Selection::Kind::rows:
       return counted(rows, "gene", "genes") + ": " + genes;
@@ -137,8 +130,8 @@ std::string saved_table(const Map& map, const Selection& s) {
 
 std::string saved_name(const Map& map, const Selection& s) {
   const bool rows = s.kind != Selection::Kind::columns;
-  const std::string first = rows ? row_of(map, s.down0) : column_of(map, s.across0);
-  const std::string last = rows ? row_of(map, s.down1) : column_of(map, s.across1);
+  const std::string first = rows ? row_name(map, s.down0) : column_name(map, s.across0);
+  const std::string last = rows ? row_name(map, s.down1) : column_name(map, s.across1);
   const std::string data = std::filesystem::path(map.data_path).filename().string();
   return data + "." + file_word(first) + (first == last ? "" : "-" + file_word(last)) + ".txt";
 }

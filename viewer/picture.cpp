@@ -145,27 +145,13 @@ DataProblem over_budget(const OpenPicture& p, long long kept) {
           "open it in a program made for very large pictures, or make a smaller one"};
 }
 
-// Rows kept one after the other, in room made for all of them.
-class Keeping : public RowSink {
- public:
-  explicit Keeping(Pixels* out) : at_(out->data.data()), stride_(3 * size_t(out->w)) {}
-  void row(const unsigned char* pixels) override {
-    std::memcpy(at_, pixels, stride_);
-    at_ += stride_;
-  }
-
- private:
-  unsigned char* at_;
-  const size_t stride_;
-};
-
 // The whole picture at its natural size, within the budget; or why not.
 DataProblem decode_whole(OpenPicture& p, Pixels* out) {
   if (p.problem) return p.problem;
   if (const DataProblem over = over_budget(p, 3LL * p.w * p.h)) return over;
   *out = {p.w, p.h, 3, std::vector<unsigned char>(3 * size_t(p.w) * size_t(p.h))};
-  Keeping keeping(out);
-  return p.decode_rows(8, keeping);
+  KeptRows kept(out);
+  return p.decode_rows(8, kept);
 }
 
 // The reason the last read through the shared-image cache failed.
@@ -287,8 +273,8 @@ DataProblem load_picture_at(const std::string& path, int eighths, Pixels* out) {
   if (DataProblem over = over_budget(p, 3LL * out->w * out->h)) return over;
   out->data.resize(static_cast<size_t>(out->w) * out->h * 3);
   if (p.jpeg) {
-    Keeping keeping(out);
-    return p.decode_rows(eighths, keeping);
+    KeptRows kept(out);
+    return p.decode_rows(eighths, kept);
   }
   Reducing reducing(p.w, p.h, out->w, out->h, out->data.data(), nullptr);
   return p.decode_rows(8, reducing);
