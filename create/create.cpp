@@ -80,7 +80,7 @@ void close_every_window() {
 }
 
 // The outcome's line on the terminal, the one place the command writes it.
-void say(const Outcome& outcome) {
+void print_outcome(const Outcome& outcome) {
   const std::string line = words_for(outcome).line;
   if (!line.empty()) platform::say(line);
 }
@@ -394,7 +394,7 @@ class Creation {
     settle(f);
     // R's report is read: the run's folder, and what R left in it, go.
     profile_.reset();
-    say(f.outcome);
+    print_outcome(f.outcome);
     const Ending e = f.outcome.ending;
     if (e == Ending::program_ending) end_program(f.outcome.signal);
     if (next_ && (e == Ending::stopped || e == Ending::stopped_before_r))

@@ -211,7 +211,7 @@ void MapView::view_moved() {
   if (pointer_inside_) Fl::add_timeout(tunables::box_after_seconds, show_tip, this);
 }
 
-void MapView::say(const std::string& line) {
+void MapView::show_pick_line(const std::string& line) {
   if (pick_bar_ == nullptr) return;
   pick_says_->copy_label(line.c_str());
   if (!pick_bar_->visible()) {
@@ -224,7 +224,7 @@ void MapView::say(const std::string& line) {
 void MapView::pick(const Selection& s) {
   pick_ = s;
   const bool branch = s.kind == Selection::Kind::rows || s.kind == Selection::Kind::columns;
-  say(selection_words(*map_, s) + "      Ctrl+C copies, Ctrl+S saves" +
+  show_pick_line(selection_words(*map_, s) + "      Ctrl+C copies, Ctrl+S saves" +
       (branch ? ", Up widens" : "") + ", Escape clears");
   redraw();
 }
@@ -253,14 +253,14 @@ std::string nothing_picked(const Map* map) {
 }  // namespace
 
 void MapView::copy_pick() {
-  if (!picking()) return say(nothing_picked(map_.get()));
+  if (!picking()) return show_pick_line(nothing_picked(map_.get()));
   const std::string text = copied_text(*map_, pick_);
   Fl::copy(text.c_str(), static_cast<int>(text.size()), 1);
-  say("Copied " + selection_words(*map_, pick_));
+  show_pick_line("Copied " + selection_words(*map_, pick_));
 }
 
 void MapView::save_pick() {
-  if (!picking()) return say(nothing_picked(map_.get()));
+  if (!picking()) return show_pick_line(nothing_picked(map_.get()));
   // The chooser asks before it lets a file be written over.
   Fl_Native_File_Chooser chooser;
   chooser.type(Fl_Native_File_Chooser::BROWSE_SAVE_FILE);
@@ -273,10 +273,10 @@ void MapView::save_pick() {
   if (const int err = platform::write_whole_file(path, saved_table(*map_, pick_))) {
     const std::string line = "cannot write " + path + ": " + std::strerror(err);
     platform::say(line);
-    return say(line);
+    return show_pick_line(line);
   }
   platform::say("table " + path + " holds " + selection_words(*map_, pick_));
-  say("Saved " + selection_words(*map_, pick_) + " to " + path);
+  show_pick_line("Saved " + selection_words(*map_, pick_) + " to " + path);
 }
 
 bool MapView::handle_key() {

@@ -65,7 +65,7 @@ class MapView : public PictureView {
   void hide_tip();
   static void show_tip(void* view);
   void pick(const Selection& s);
-  void say(const std::string& line);
+  void show_pick_line(const std::string& line);
   void copy_pick();
   void save_pick();
   void outline(double px0, double py0, double px1, double py1, Fl_Color colour);
