@@ -56,15 +56,11 @@ struct Finished {
   std::shared_ptr<const Map> map;
 };
 
-// The reading and the check go on in steps of some 25 ms, between which
-// the windows answer; the check's slices are 64 KB of text.
-const double step_seconds = 0.025;
-const size_t scan_bytes = 64 << 10;
-// The finding of the cells during R's run goes a megabyte of text a step.
-const size_t cells_bytes = 1 << 20;
-// How long a second window in the same folder may hold the script.
-const int script_tries = 500;
-const double script_try_seconds = 0.02;
+using tunables::cells_bytes;
+using tunables::scan_bytes;
+using tunables::script_tries;
+using tunables::script_try_seconds;
+using tunables::step_seconds;
 
 void stop_callback(Fl_Widget*, void* creation);
 

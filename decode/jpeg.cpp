@@ -64,9 +64,9 @@ void on_message(j_common_ptr info, int level) {
 // A picture that takes ever more scans (an attack, or damage) is stopped.
 void on_progress(j_common_ptr info) {
   const auto* d = reinterpret_cast<j_decompress_ptr>(info);
-  if (d->input_scan_number > jpeg_scan_limit) {
+  if (d->input_scan_number > tunables::jpeg_scan_limit) {
     auto* r = static_cast<JpegReader*>(info->client_data);
-    r->fault = "it holds more than " + std::to_string(jpeg_scan_limit) + " scans";
+    r->fault = "it holds more than " + std::to_string(tunables::jpeg_scan_limit) + " scans";
     std::longjmp(r->back, 1);
   }
 }

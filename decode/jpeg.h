@@ -6,6 +6,7 @@
 #include <string>
 
 #include "decode/pixels.h"
+#include "platform/tunables.h"
 
 // Whether the file begins as a JPEG does, whatever its name.
 bool is_jpeg_file(const std::string& path);
@@ -19,14 +20,10 @@ int eighths_for(int iw, int ih, int w, int h);
 
 struct JpegReader;
 
-// The most scans a JPEG may hold: a progressive picture of a heat map has
-// about ten, and each scan means another pass over all its data.
-const int jpeg_scan_limit = 500;
-
 // One JPEG file, opened without waiting on what is no regular file: its
 // header is read on opening, its pixels by one decode. Whatever is wrong
 // with it (damage, a cut, any of libjpeg's warnings of corrupt data, more
-// than jpeg_scan_limit scans, more memory than `budget` bytes) fails the
+// than tunables::jpeg_scan_limit scans, more memory than `budget` bytes) fails the
 // decode and is said by fault(), never fatal. CMYK and YCCK pictures
 // (Adobe's inverted CMYK too) come out as RGB, as every picture does.
 class JpegFile {

@@ -23,6 +23,38 @@ constexpr double progress_after_seconds = 1.0;
 // The box naming a cell comes once the pointer has rested this long.
 constexpr double box_after_seconds = 0.3;
 
+// Work from the event loop goes in steps of this long at the most, between
+// which the windows answer: the reading and the check of a table (the
+// check in slices of this much text), the finding of its cells while R
+// runs (this much text a step), the files beside the data.
+constexpr double step_seconds = 0.025;
+constexpr unsigned long scan_bytes = 64 << 10;
+constexpr unsigned long cells_bytes = 1 << 20;
+// How long a second window in the same folder may hold the script: this
+// many looks, this far apart.
+constexpr int script_tries = 500;
+constexpr double script_try_seconds = 0.02;
+// A stopped R has this long between TERM and KILL; a run is looked at
+// this often (its memory, its progress).
+constexpr double grace_seconds = 2.0;
+constexpr double look_seconds = 0.25;
+
+// The most text a table may hold, packed or unpacked: R would need many
+// times as much memory to read a larger one.
+constexpr unsigned long long table_text_limit = 1ULL << 30;
+// The most scans a JPEG may hold: a progressive picture of a heat map has
+// about ten, and each scan means another pass over all its data.
+constexpr int jpeg_scan_limit = 500;
+
+// In the viewer: a click that moves less than this many screen pixels is a
+// click, more a drag that pans; a click this near a join picks it; what is
+// found is zoomed to at least this many screen pixels across; an arrow key
+// pans this many.
+constexpr int click_slack = 3;
+constexpr double join_reach = 5;
+constexpr double found_pixels = 12;
+constexpr int arrow_step = 100;
+
 // The files of a heat map's map are written once its viewer's first frame
 // is drawn, or after this long should it not be.
 constexpr double map_files_after_seconds = 0.5;

@@ -15,14 +15,15 @@
 
 #include "platform/process.h"
 #include "platform/terminal.h"
+#include "platform/tunables.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 const size_t tail_limit = 16 * 1024;
-const double grace_seconds = 2.0;   // between TERM and KILL
-const double look_seconds = 0.25;   // the watch's ticks
+using tunables::grace_seconds;
+using tunables::look_seconds;
 const double close_seconds = 0.01;  // the looks while a command starts, or a stopped one ends
 
 double seconds_since(Clock::time_point t) {

@@ -8,13 +8,14 @@
 
 #include "platform/files.h"
 #include "platform/problem.h"
+#include "platform/tunables.h"
 #include "table/table.h"
 
 enum class Packing { plain, gzip, bzip2, xz, zip };
 
-// The most text a table may hold, packed or unpacked: R would need many
-// times as much memory to read a larger one. limit_text says it ("1 GB").
-const size_t table_text_limit = size_t{1} << 30;
+// The most text a table may hold (see tunables.h); limit_text says it
+// ("1 GB").
+const size_t table_text_limit = tunables::table_text_limit;
 std::string limit_text();
 
 // What the file's first bytes say it is. A zip archive (an .xlsx workbook

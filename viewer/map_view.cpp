@@ -23,14 +23,11 @@
 
 namespace {
 
-// A click that moves less than this is a click; more, a drag that pans.
-const int click_slack = 3;
-// How near a join a click must come, in screen pixels.
-const double join_reach = 5;
+using tunables::click_slack;
+using tunables::found_pixels;
+using tunables::join_reach;
 // The bars' heights.
 const int find_bar_height = 50, pick_bar_height = 34;
-// What is found is zoomed to at least this many screen pixels across.
-const double found_pixels = 12;
 
 const Fl_Color pick_colour = fl_rgb_color(0, 90, 200);
 const Fl_Font tip_font = FL_HELVETICA;
@@ -225,7 +222,7 @@ void MapView::pick(const Selection& s) {
   pick_ = s;
   const bool branch = s.kind == Selection::Kind::rows || s.kind == Selection::Kind::columns;
   show_pick_line(selection_words(*map_, s) + "      Ctrl+C copies, Ctrl+S saves" +
-      (branch ? ", Up widens" : "") + ", Escape clears");
+                 (branch ? ", Up widens" : "") + ", Escape clears");
   redraw();
 }
 

@@ -23,7 +23,7 @@
 
 namespace {
 
-const int arrow_step = 100;
+using tunables::arrow_step;
 // A decoded region's pixels this near its edge (not the picture's) may
 // differ from a full decode's: they are decoded but not shown.
 const int edge_margin = 16;
