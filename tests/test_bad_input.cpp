@@ -649,6 +649,7 @@ TEST_F(BadInput, RsStandardErrorReachesTheTerminalByteForByte) {
     gui::write_text(data, c.text);
     const gui::Window result = create(dir.path(), "data.txt");
     EXPECT_EQ(gui::is_message(result), *c.after != '\0');
+    EXPECT_TRUE(program->wait_err(after, seconds(10))) << program->err();
     const std::string chosen = "Filename was '" + data.string() + "'\n";
     const std::string err = program->err();
     ASSERT_NE(err.find(chosen), std::string::npos) << err;

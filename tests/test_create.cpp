@@ -33,6 +33,21 @@ class Create : public ::testing::Test {
     return viewer;
   }
 
+  // Waits until the program has said `text` `n` times on its terminal:
+  // the files beside the data are whole once their line is said, a moment
+  // after the viewer shows.
+  bool said(const std::string& text, int n = 1) {
+    return gui::eventually(
+        [&] {
+          const std::string err = program->err();
+          int k = 0;
+          for (size_t at = err.find(text); at != std::string::npos; at = err.find(text, at + 1))
+            ++k;
+          return k >= n;
+        },
+        seconds(30));
+  }
+
   gui::XServer x;
   gui::TempDir dir;
   gui::Launch launch;
@@ -234,6 +249,7 @@ TEST_F(Create, ThePointerNamesTheCellAndFindFindsTheGene) {
         },
         seconds(30)))
         << program->err();
+    if (clustered) ASSERT_TRUE(said("for Java TreeView")) << program->err();
     EXPECT_EQ(gui::read_text(order), drawn_order_table(cells, r.rows, r.columns));
     // A clustered heat map's clustering for Java TreeView, a join a line.
     const auto lines = [&](const char* extension) {
@@ -379,13 +395,16 @@ TEST_F(Create, AUsersOrderTableIsKeptAndSaid) {
   gui::write_text(dir.path() / "data.txt", gui::expression_table(12, 4));
   start();
   gui::close_window(create_from("data.txt"));
+  ASSERT_TRUE(said("for Java TreeView", 1)) << program->err();
   const gui::fs::path order = dir.path() / "data.txt.order.txt";
   const std::string ours = gui::read_text(order);
   gui::close_window(create_from("data.txt"));
+  ASSERT_TRUE(said("for Java TreeView", 2)) << program->err();
   EXPECT_FALSE(gui::fs::exists(dir.path() / "data.txt.order.yours.txt"));
   gui::write_text(order, ours + "my notes\n");
   gui::fs::permissions(order, gui::fs::perms::owner_read | gui::fs::perms::group_read);
   gui::close_window(create_from("data.txt"));
+  ASSERT_TRUE(said("for Java TreeView", 3)) << program->err();
   const gui::fs::path kept = dir.path() / "data.txt.order.yours.txt";
   EXPECT_EQ(gui::read_text(kept), ours + "my notes\n");
   EXPECT_EQ(gui::read_text(order), ours);
@@ -446,6 +465,7 @@ TEST_F(Create, ADataFileShownIsFreeForTheNextRun) {
   start();
   const gui::Window first = create_from("data.txt");
   ASSERT_EQ(first.w, 1000);
+  ASSERT_TRUE(said("for Java TreeView")) << program->err();  // the lock goes with them
   gui::close_window(first);
   gui::Program second(launch);
   const gui::Window other = gui::wait_other_main(main);
