@@ -7,13 +7,21 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test test-plain test-fuzz test-sanitize clean
+.PHONY: setup setup-run build build-tests run test test-plain test-fuzz test-sanitize clean
 
+# Everything the tests need, or (setup-run) only what the program needs.
 setup:
 	./scripts/setup.sh
 
-build: setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+setup-run:
+	./scripts/setup.sh --run
+
+build: setup-run
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake --build $(BUILD) -j $(JOBS)
+
+build-tests: setup
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The chooser opens at the working directory, where EXAMPLE.txt lies.
@@ -24,7 +32,7 @@ run: build
 # the reading of tables, pictures and R's reports fuzzed for a while.
 test: test-plain test-fuzz test-sanitize
 
-test-plain: build
+test-plain: build-tests
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-sanitize: setup

@@ -1,14 +1,23 @@
 #!/bin/sh
 # Installs from Debian's packages whatever the build, the program and its
-# tests need; quick when everything is already there.
+# tests need (with --run, only what building and running the program
+# needs); quick when everything is already there.
 set -eu
 
+# Building and running: the compiler, the toolkit, the picture and
+# compression libraries, R with gplots, and fonts for names in any script.
 packages="g++ make cmake libfltk1.3-dev fluid libjpeg62-turbo-dev libpng-dev zlib1g-dev libbz2-dev liblzma-dev
-  r-base-core r-cran-gplots
-  libtiff-dev libfontconfig-dev fonts-wqy-microhei fonts-noto-color-emoji tesseract-ocr-chi-sim
-  xvfb xdotool x11-utils imagemagick libgtest-dev libglib2.0-bin
-  libx11-dev libxfixes-dev libxtst-dev procps tesseract-ocr locales xclip
-  clang libclang-rt-14-dev"
+  libtiff-dev libfontconfig-dev libx11-dev r-base-core r-cran-gplots fonts-wqy-microhei fonts-noto-color-emoji"
+# The tests: an X server of their own driven as a person would, OCR,
+# GoogleTest, clang's sanitizers and fuzzer, and what they read back with.
+tests="tesseract-ocr tesseract-ocr-chi-sim xvfb xdotool x11-utils imagemagick libgtest-dev libglib2.0-bin
+  libxfixes-dev libxtst-dev procps locales xclip clang libclang-rt-14-dev"
+
+case "${1:-}" in
+  --run) ;;
+  "") packages="$packages $tests" ;;
+  *) echo "usage: $0 [--run]   (--run: only what running the program needs)" >&2; exit 2 ;;
+esac
 
 missing=""
 for p in $packages; do
