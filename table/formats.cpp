@@ -44,6 +44,26 @@ std::string first_part(const std::string& line, char sep) {
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
 
+// The name a blank-separated line begins with when its fields past the
+// header's count are words and all after them numbers ("my gene 3 4"
+// under "gene s1 s2"); empty when the line does not read so.
+std::string words_before_numbers(const std::string& line, size_t header) {
+  std::vector<std::string> words;
+  for (size_t at = line.find_first_not_of(" \t"); at != std::string::npos;) {
+    const size_t end = line.find_first_of(" \t", at);
+    words.push_back(line.substr(at, end - at));
+    at = end == std::string::npos ? end : line.find_first_not_of(" \t", end);
+  }
+  if (header < 2 || words.size() <= header) return {};
+  const size_t name_words = words.size() - header + 1;
+  double value;
+  for (size_t i = 1; i < words.size(); ++i)
+    if (numeric_for_r(words[i], &value) != (i >= name_words)) return {};
+  std::string name = words[0];
+  for (size_t i = 1; i < name_words; ++i) name += " " + words[i];
+  return name;
+}
+
 struct Unicode {
   const char* bytes;
   const char* name;
@@ -292,12 +312,13 @@ DataProblem field_count_problem(size_t fields, size_t header, int number, bool f
                              (parts_at(line, "\t") == header ||
                               (first_row && fields == header + 1 && next_fields == header)) &&
                              name.find(' ') != std::string::npos;
-  if (blank_in_name && name.find_first_of("\"'") == std::string::npos)
-    return {
-        "has a name with a blank in it that is not quoted, so R reads it as two fields: "
-        "line " +
-            std::to_string(number) + " begins with " + shown(name),
-        "quote such names (\"tumor protein\"), or join their words (tumor_protein)"};
+  const std::string unquoted_name = blank_in_name ? name : words_before_numbers(line, header);
+  if (!unquoted_name.empty() && unquoted_name.find_first_of("\"'") == std::string::npos)
+    return {"has a name with a blank in it that is not quoted, so R reads it as " +
+                std::string(fields - header == 1 ? "two" : std::to_string(fields - header + 1)) +
+                " fields: line " + std::to_string(number) + " begins with " +
+                shown(unquoted_name),
+            "quote such names (\"tumor protein\"), or join their words (tumor_protein)"};
   // R would take the first sample for the row names and drop its column.
   if (first_row && fields == header + 1) {
     const std::string bare =

@@ -238,6 +238,14 @@ TEST(DataTableProblem, ReadsTheTableAsRDoes) {
       {"a row of one field", "gene s1 s2\ng1 1 2\ng2\n", true,
        "has 1 field on line 3 but 3 in its header", "NA"},
       {"a name with a blank", "gene s1 s2\ng1 1 2\nmy gene 3 4\n", true,
+       "has a name with a blank in it that is not quoted, so R reads it as two fields: line 3 "
+       "begins with 'my gene'",
+       "quote such names"},
+      {"a name with two blanks, first", "gene s1 s2\ntumor protein p53 3 4\ng2 1 2\n", true,
+       "has a name with a blank in it that is not quoted, so R reads it as 3 fields: line 2 "
+       "begins with 'tumor protein p53'",
+       "quote such names"},
+      {"a word too many after the numbers", "gene s1 s2\ng1 1 2\ng2 3 4 high\n", true,
        "has 4 fields on line 3 but 3 in its header", "quote names"},
       {"comma-separated", "gene,s1,s2\ng1,1,2\n", true, "is comma-separated (line 1: 'gene,s1,s2')",
        "tab-delimited"},
