@@ -500,8 +500,9 @@ class Creation {
     PictureNote note;
     note.text = rows + " left blank (a Simple Heatmap cannot scale a row without spread): " + named;
     if (plan_.ways_out.varying_rows) {
-      note.offer =
-          "Leave out the " + platform::with_thousands(blank.count) + " rows that do not vary";
+      note.offer = blank.count == 1 ? std::string("Leave out the row that does not vary")
+                                    : "Leave out the " + platform::with_thousands(blank.count) +
+                                          " rows that do not vary";
       const Take taken = take();
       note.take = [taken] { taken({WayOut::Kind::varying_rows, 0}); };
     }
