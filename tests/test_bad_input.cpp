@@ -307,11 +307,7 @@ TEST_F(BadInput, ALongCheckShowsItsProgressAndStops) {
   ASSERT_FALSE(progress.id.empty());
   // The bar moves all the while, so the words are read until they are
   // drawn; for a few seconds only, well within the check's time.
-  std::string text;
-  const auto until = std::chrono::steady_clock::now() + seconds(4);
-  while (text.find("Reading and checking") == std::string::npos &&
-         std::chrono::steady_clock::now() < until)
-    text = gui::ocr(progress);
+  const std::string text = gui::wait_ocr(progress, "Reading and checking", seconds(4));
   gui::key(progress, "Escape");
   EXPECT_NE(text.find("Reading and checking the table"), std::string::npos) << text;
   EXPECT_TRUE(program->wait_err(

@@ -211,7 +211,9 @@ TEST_F(WayOut, TheProgressWindowOffersItAndStopsTheLongRunFirst) {
   gui::choose_file("genome.txt");
   const gui::Window progress = gui::wait_window("Drawing the heat map", seconds(10));
   ASSERT_FALSE(progress.id.empty()) << program->err();
-  EXPECT_NE(gui::ocr(progress).find("most variable rows"), std::string::npos);
+  // The offer comes once the check has sized the table.
+  const std::string offer = gui::wait_ocr(progress, "most variable rows", seconds(60));
+  EXPECT_NE(offer.find("most variable rows"), std::string::npos) << offer;
   // The count: its menu opens with 2,000 under the pointer, 1,000 above.
   gui::click(progress, 360, 139);
   gui::sh("xdotool mousemove --window " + progress.id + " 360 118 sleep 0.2 click 1 sleep 0.3");

@@ -67,8 +67,8 @@ TEST_F(Progress, ComesWhileRWorksAndStoppingItKeepsTheFolderAsItWas) {
     gui::choose_file("big.txt");  // the chooser opens in the last data file's folder
     const gui::Window progress = gui::wait_window("Drawing the heat map", seconds(10));
     ASSERT_FALSE(progress.id.empty()) << program->err();
-    EXPECT_NE(gui::ocr(progress).find("3,000 rows by 24 columns"), std::string::npos)
-        << gui::ocr(progress);
+    const std::string shown = gui::wait_ocr(progress, "3,000 rows by 24 columns");
+    EXPECT_NE(shown.find("3,000 rows by 24 columns"), std::string::npos) << shown;
 
     // Meanwhile the viewer zooms, and the main window takes no command.
     const std::vector<unsigned char> fitted = gui::window_pixels(viewer);

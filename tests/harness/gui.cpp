@@ -283,6 +283,12 @@ std::string ocr(const Window& win) {
   return sh(tesseract + quote(shot.string()) + " - 2>/dev/null");
 }
 
+std::string wait_ocr(const Window& win, const std::string& words, seconds limit) {
+  std::string text;
+  eventually([&] { return (text = ocr(win)).find(words) != std::string::npos; }, limit);
+  return text;
+}
+
 std::string ocr_line(const Window& win, int x, int y, int w, int h, const std::string& language) {
   TempDir dir;
   const fs::path shot = dir.path() / "shot.png";

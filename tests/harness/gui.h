@@ -92,6 +92,9 @@ std::vector<Window> wait_messages(size_t count, seconds limit = seconds(20));
 // The text of the window, read back from its pixels by OCR; and of one
 // line of it, the w by h part at (x, y) in the window.
 std::string ocr(const Window& win);
+// The window's text once OCR reads `words` in it, within `limit`; else
+// the last text read. For windows whose words come while they are shown.
+std::string wait_ocr(const Window& win, const std::string& words, seconds limit = seconds(30));
 // `language` is tesseract's ("eng", "chi_sim+eng").
 std::string ocr_line(const Window& win, int x, int y, int w, int h,
                      const std::string& language = "eng");
