@@ -249,7 +249,9 @@ TEST_F(Create, ThePointerNamesTheCellAndFindFindsTheGene) {
         },
         seconds(30)))
         << program->err();
-    if (clustered) ASSERT_TRUE(said("for Java TreeView")) << program->err();
+    if (clustered) {
+      ASSERT_TRUE(said("for Java TreeView")) << program->err();
+    }
     EXPECT_EQ(gui::read_text(order), drawn_order_table(cells, r.rows, r.columns));
     // A clustered heat map's clustering for Java TreeView, a join a line.
     const auto lines = [&](const char* extension) {
