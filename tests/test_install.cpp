@@ -19,8 +19,17 @@ TEST(Install, GivesAFolderThatRunsFromItsDesktopEntry) {
                       .c_str()),
       0);
   for (const char* name : {"Brindlewoodcraft5", "EXAMPLE.txt", "MANUAL.md", "LICENSE",
-                           "Brindlewoodcraft5.desktop", "Brindlewoodcraft5.png"})
+                           "CITATION.cff", "CHANGELOG.md", "Brindlewoodcraft5.desktop",
+                           "Brindlewoodcraft5.png"})
     EXPECT_TRUE(gui::fs::exists(prefix / name)) << name;
+  // The version set in the build is the one the folder's papers carry.
+  const std::string version = PROGRAM_VERSION;
+  const std::string manual = gui::read_text(prefix / "MANUAL.md");
+  EXPECT_EQ(manual.substr(0, manual.find('\n')), "# Brindlewoodcraft5 Manual, version " + version);
+  EXPECT_NE(gui::read_text(prefix / "CITATION.cff").find("\nversion: " + version + "\n"),
+            std::string::npos);
+  EXPECT_NE(gui::read_text(prefix / "CHANGELOG.md").find("\n## " + version + " ("),
+            std::string::npos);
   // The entry names the installed icon and the class of the windows.
   const std::string entry = gui::read_text(prefix / "Brindlewoodcraft5.desktop");
   EXPECT_NE(entry.find("\nIcon=" + (prefix / "Brindlewoodcraft5.png").string() + "\n"),
