@@ -9,9 +9,11 @@ set -eu
 packages="g++ make cmake libfltk1.3-dev fluid libjpeg62-turbo-dev libpng-dev zlib1g-dev libbz2-dev liblzma-dev
   libtiff-dev libfontconfig-dev libx11-dev r-base-core r-cran-gplots fonts-wqy-microhei fonts-noto-color-emoji"
 # The tests: an X server of their own driven as a person would, OCR,
-# GoogleTest, clang's sanitizers and fuzzer, and what they read back with.
+# GoogleTest, clang's sanitizers and fuzzer, what they read back with, and
+# pandas and a spreadsheet for the manual's recipes.
 tests="tesseract-ocr tesseract-ocr-chi-sim xvfb xdotool x11-utils imagemagick libgtest-dev libglib2.0-bin
-  libxfixes-dev libxtst-dev procps locales xclip clang libclang-rt-14-dev"
+  libxfixes-dev libxtst-dev procps locales xclip clang libclang-rt-14-dev
+  python3-pandas libreoffice-calc-nogui"
 
 case "${1:-}" in
   --run) ;;
