@@ -4,7 +4,8 @@
 # a gene found, a branch of its tree picked, the message for a
 # comma-separated copy of it, the refusal
 # of a genome-wide table with its way out, and the progress window of a
-# long run. Run after `make build`. The tables lie in ~/data, as a user's
+# long run. Run after `sh scripts/setup.sh && make build` (its tools come with the
+# full set-up). The tables lie in ~/data, as a user's
 # would, so that the messages name such a folder; the script leaves
 # nothing there.
 set -eu
