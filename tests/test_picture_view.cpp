@@ -150,6 +150,29 @@ TEST_F(Zooming, TheFirstViewComesBack) {
   EXPECT_TRUE(program->running());
 }
 
+// F1, or ?, shows the card of the viewer's keys, the version in its
+// title; the picture stays as it is.
+TEST_F(Zooming, F1OrAQuestionMarkShowsTheKeys) {
+  const std::string title = std::string("Brindlewoodcraft5 ") + PROGRAM_VERSION + ": the viewer's keys";
+  for (const char* keys : {"F1", "question"}) {
+    SCOPED_TRACE(keys);
+    gui::key_at(viewer, 500, 500, keys);
+    const gui::Window card = gui::wait_window(title, gui::seconds(10));
+    ASSERT_FALSE(card.id.empty()) << program->err();
+    const std::string text = gui::wait_ocr(card, "finds a gene or a sample");
+    EXPECT_NE(text.find("finds a gene or a sample"), std::string::npos) << text;
+    if (getenv("KEYS_CARD_SHOT") != nullptr) gui::screenshot(card, getenv("KEYS_CARD_SHOT"));
+    gui::close_window(card);
+    const auto gone = [&] {
+      for (const gui::Window& w : gui::windows())
+        if (w.name == title) return false;
+      return true;
+    };
+    EXPECT_TRUE(gui::eventually(gone, gui::seconds(10)));
+  }
+  EXPECT_TRUE(settled() == first);
+}
+
 // A file replaced since it was shown (a new heat map of the same name) is
 // not zoomed into: its pixels are not those of the picture in the window.
 TEST_F(Zooming, APictureReplacedSinceItWasShownIsNotZoomed) {

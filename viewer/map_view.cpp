@@ -19,6 +19,8 @@
 #include "platform/files.h"
 #include "platform/terminal.h"
 #include "platform/tunables.h"
+#include "viewer/keys.h"
+#include "viewer/keys_card.h"
 #include "viewer/zoom.h"
 
 namespace {
@@ -277,16 +279,29 @@ void MapView::save_pick() {
 }
 
 bool MapView::handle_key() {
-  const int key = Fl::event_key();
-  if (Fl::event_state() & FL_CTRL) {
-    if (key == 'f') return open_find(), true;
-    if (key == 'c') return copy_pick(), true;
-    if (key == 's') return save_pick(), true;
+  using C = ViewerCommand;
+  const bool branch =
+      pick_.kind == Selection::Kind::rows || pick_.kind == Selection::Kind::columns;
+  for (const C command : viewer_commands(Fl::event_key(), Fl::event_text(), Fl::event_state())) {
+    switch (command) {
+      case C::find:
+        return open_find(), true;
+      case C::copy:
+        return copy_pick(), true;
+      case C::save:
+        return save_pick(), true;
+      case C::find_next:
+        if (!found_.empty()) return find_name(found_text_), true;
+        break;
+      case C::widen:
+        if (branch) return pick(parent_selection(*map_, pick_)), true;
+        break;
+      case C::keys_card:
+        return show_keys_card(), true;
+      default:
+        break;
+    }
   }
-  if (key == FL_F + 3 && !found_.empty()) return find_name(found_text_), true;
-  if (key == FL_Up &&
-      (pick_.kind == Selection::Kind::rows || pick_.kind == Selection::Kind::columns))
-    return pick(parent_selection(*map_, pick_)), true;
   return false;
 }
 

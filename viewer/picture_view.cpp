@@ -19,6 +19,7 @@
 #include "platform/terminal.h"
 #include "platform/text.h"
 #include "platform/tunables.h"
+#include "viewer/keys.h"
 #include "viewer/picture.h"
 
 namespace {
@@ -330,35 +331,36 @@ bool PictureView::handle_key() {
   // The pointer's place, or the window's centre when it is elsewhere.
   const bool inside = Fl::event_inside(x(), y(), area().vis_w, area().vis_h);
   const int mx = inside ? Fl::event_x() : cx, my = inside ? Fl::event_y() : cy;
-  const char typed = Fl::event_text()[0];
-  switch (typed) {
-    case '1':
-      zoom_to(1.0, mx, my);
-      return true;
-    case '0':
-      fit();
-      return true;
-    case '+':
-    case '=':
-      zoom_by(1, cx, cy);
-      return true;
-    case '-':
-      zoom_by(-1, cx, cy);
-      return true;
-  }
-  switch (Fl::event_key()) {
-    case FL_Left:
-      pan_by(arrow_step, 0);
-      return true;
-    case FL_Right:
-      pan_by(-arrow_step, 0);
-      return true;
-    case FL_Up:
-      pan_by(0, arrow_step);
-      return true;
-    case FL_Down:
-      pan_by(0, -arrow_step);
-      return true;
+  using C = ViewerCommand;
+  for (const C command : viewer_commands(Fl::event_key(), Fl::event_text(), Fl::event_state())) {
+    switch (command) {
+      case C::natural_size:
+        zoom_to(1.0, mx, my);
+        return true;
+      case C::fit:
+        fit();
+        return true;
+      case C::zoom_in:
+        zoom_by(1, cx, cy);
+        return true;
+      case C::zoom_out:
+        zoom_by(-1, cx, cy);
+        return true;
+      case C::pan_left:
+        pan_by(arrow_step, 0);
+        return true;
+      case C::pan_right:
+        pan_by(-arrow_step, 0);
+        return true;
+      case C::pan_up:
+        pan_by(0, arrow_step);
+        return true;
+      case C::pan_down:
+        pan_by(0, -arrow_step);
+        return true;
+      default:
+        break;
+    }
   }
   return false;
 }
