@@ -252,6 +252,9 @@ TEST_F(BadInput, ASecondWindowOnTheSameFileIsTold) {
   gui::TempDir dir;
   const gui::fs::path data = dir.path() / "data.txt";
   const Earlier earlier = begin_long_run(dir.path());
+  // The first run's progress window up before the second program's clicks,
+  // so that it cannot come over them.
+  const gui::Window progress = gui::wait_window("Drawing the heat map", seconds(10));
   gui::Program second(launch);
   const gui::Window other = gui::wait_other_main(main);
   ASSERT_FALSE(other.id.empty());
@@ -261,7 +264,7 @@ TEST_F(BadInput, ASecondWindowOnTheSameFileIsTold) {
       "data file " + data.string() + " is being drawn in another window of the program",
       seconds(5)))
       << second.err();
-  gui::key(gui::wait_window("Drawing the heat map", seconds(10)), "Escape");
+  gui::key(progress, "Escape");
   EXPECT_TRUE(program->wait_err("stopped at the user's request", seconds(10)));
   expect_pictures(data, earlier);
 }

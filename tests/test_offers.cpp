@@ -209,11 +209,12 @@ TEST_F(WayOut, TheProgressWindowOffersItAndStopsTheLongRunFirst) {
   start(20000);
   gui::click(main, 130, 113);
   gui::choose_file("genome.txt");
-  const gui::Window progress = gui::wait_window("Drawing the heat map", seconds(10));
-  ASSERT_FALSE(progress.id.empty()) << program->err();
-  // The offer comes once the check has sized the table.
-  const std::string offer = gui::wait_ocr(progress, "most variable rows", seconds(60));
-  EXPECT_NE(offer.find("most variable rows"), std::string::npos) << offer;
+  // R's progress window, which offers it: on a slow machine the check's
+  // comes first, and goes.
+  std::string offer;
+  const gui::Window progress =
+      gui::wait_window_saying("Drawing the heat map", "most variable rows", &offer, seconds(120));
+  ASSERT_FALSE(progress.id.empty()) << offer << program->err();
   // The count: its menu opens with 2,000 under the pointer, 1,000 above.
   gui::click(progress, 360, 139);
   gui::sh("xdotool mousemove --window " + progress.id + " 360 118 sleep 0.2 click 1 sleep 0.3");

@@ -65,10 +65,11 @@ TEST_F(Progress, ComesWhileRWorksAndStoppingItKeepsTheFolderAsItWas) {
     SCOPED_TRACE(stop.name);
     gui::click(main, 130, 113);
     gui::choose_file("big.txt");  // the chooser opens in the last data file's folder
-    const gui::Window progress = gui::wait_window("Drawing the heat map", seconds(10));
-    ASSERT_FALSE(progress.id.empty()) << program->err();
-    const std::string shown = gui::wait_ocr(progress, "3,000 rows by 24 columns");
-    EXPECT_NE(shown.find("3,000 rows by 24 columns"), std::string::npos) << shown;
+    // R's progress window (on a slow machine the check's comes first).
+    std::string shown;
+    const gui::Window progress =
+        gui::wait_window_saying("Drawing the heat map", "3,000 rows by 24 columns", &shown);
+    ASSERT_FALSE(progress.id.empty()) << shown << program->err();
 
     // Meanwhile the viewer zooms, and the main window takes no command.
     const std::vector<unsigned char> fitted = gui::window_pixels(viewer);

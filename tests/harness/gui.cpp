@@ -289,6 +289,20 @@ std::string wait_ocr(const Window& win, const std::string& words, seconds limit)
   return text;
 }
 
+Window wait_window_saying(const std::string& name, const std::string& words, std::string* text,
+                          seconds limit) {
+  Window found;
+  eventually(
+      [&] {
+        for (const Window& w : windows())
+          if (w.name == name && (*text = ocr(w)).find(words) != std::string::npos)
+            return found = w, true;
+        return false;
+      },
+      limit);
+  return found;
+}
+
 std::string ocr_line(const Window& win, int x, int y, int w, int h, const std::string& language) {
   TempDir dir;
   const fs::path shot = dir.path() / "shot.png";

@@ -95,6 +95,12 @@ std::string ocr(const Window& win);
 // The window's text once OCR reads `words` in it, within `limit`; else
 // the last text read. For windows whose words come while they are shown.
 std::string wait_ocr(const Window& win, const std::string& words, seconds limit = seconds(30));
+// The window titled `name` in which OCR reads `words`, within `limit`, and
+// its text; looked for afresh each time, as one window of that title may
+// give way to another (the check's progress window to R's). None (and the
+// last text read) when it does not come.
+Window wait_window_saying(const std::string& name, const std::string& words, std::string* text,
+                          seconds limit = seconds(60));
 // `language` is tesseract's ("eng", "chi_sim+eng").
 std::string ocr_line(const Window& win, int x, int y, int w, int h,
                      const std::string& language = "eng");
