@@ -13,7 +13,7 @@
 #include "create/create.h"
 #include "existing/existing.h"
 #include "platform/exe_path.h"
-#include "render/keep.h"
+#include "r/keep.h"
 
 #if defined(__APPLE__)
 // macOS passes the executable's path as the first string of a fourth vector.

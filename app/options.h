@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "render/r_script.h"
+#include "r/r_script.h"
 
 class Fl_Widget;
 

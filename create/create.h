@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "render/r_script.h"
+#include "r/r_script.h"
 
 class Fl_Window;
 struct Machine;

@@ -11,7 +11,7 @@
 #include "map/treeview.h"
 #include "platform/own_files.h"
 #include "platform/terminal.h"
-#include "render/map_profile.h"
+#include "r/map_profile.h"
 #include "table/cells.h"
 
 std::string order_path(const std::string& data_path) { return data_path + ".order.txt"; }

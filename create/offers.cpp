@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "platform/tunables.h"
-#include "render/estimate.h"
+#include "r/estimate.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "platform/files.h"
 #include "platform/tunables.h"
-#include "render/estimate.h"
-#include "render/picture_check.h"
+#include "r/estimate.h"
+#include "r/picture_check.h"
 #include "table/data_check.h"
 #include "table/derived.h"
 

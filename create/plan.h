@@ -9,8 +9,8 @@
 
 #include "platform/files.h"
 #include "platform/memory.h"
-#include "render/outcome.h"
-#include "render/r_script.h"
+#include "r/outcome.h"
+#include "r/r_script.h"
 #include "table/data_check.h"
 #include "table/table.h"
 

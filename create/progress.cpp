@@ -15,7 +15,7 @@
 
 #include "message/message.h"
 #include "platform/text.h"
-#include "render/estimate.h"
+#include "r/estimate.h"
 
 namespace {
 

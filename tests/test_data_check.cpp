@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "harness/support.h"
-#include "render/r_script.h"
+#include "r/r_script.h"
 #include "table/data_check.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "render/estimate.h"
+#include "r/estimate.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "harness/support.h"
 #include "platform/files.h"
-#include "render/keep.h"
+#include "r/keep.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "harness/support.h"
 #include "map/report.h"
 #include "map/tree.h"
-#include "render/map_profile.h"
+#include "r/map_profile.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "map/report.h"
 #include "map/selection.h"
 #include "map/tree.h"
-#include "render/map_profile.h"
+#include "r/map_profile.h"
 #include "table/cells.h"
 
 namespace {

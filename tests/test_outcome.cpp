@@ -5,7 +5,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
-#include "render/outcome.h"
+#include "r/outcome.h"
 
 namespace {
 

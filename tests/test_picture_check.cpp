@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/support.h"
-#include "render/picture_check.h"
+#include "r/picture_check.h"
 
 namespace {
 

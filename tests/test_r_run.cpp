@@ -14,7 +14,7 @@
 
 #include "harness/support.h"
 #include "platform/process.h"
-#include "render/r_run.h"
+#include "r/r_run.h"
 
 // Last: the toolkit's X11 headers define macros that clash with the test
 // framework's names.

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "harness/support.h"
-#include "render/r_script.h"
+#include "r/r_script.h"
 
 namespace {
 

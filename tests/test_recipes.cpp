@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/support.h"
-#include "render/r_script.h"
+#include "r/r_script.h"
 #include "table/data_check.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "harness/support.h"
 #include "map/report.h"
 #include "map/treeview.h"
-#include "render/map_profile.h"
-#include "render/r_script.h"
+#include "r/map_profile.h"
+#include "r/r_script.h"
 #include "table/cells.h"
 
 namespace {

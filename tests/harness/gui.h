@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "harness/support.h"
-#include "render/r_script.h"
+#include "r/r_script.h"
 
 class Creator;
 struct Machine;

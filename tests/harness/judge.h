@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "render/r_script.h"
+#include "r/r_script.h"
 
 namespace gui {
 

@@ -1,6 +1,6 @@
 // Whether the pictures a run of R wrote are whole on disk, and whether the
 // disk has room for them.
-#include "render/picture_check.h"
+#include "r/picture_check.h"
 
 #include <sys/stat.h>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/problem.h"
-#include "render/r_run.h"
+#include "r/r_run.h"
 
 enum class Ending {
   drawn,                // a new heat map, its pictures whole

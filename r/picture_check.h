@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "render/r_script.h"
+#include "r/r_script.h"
 
 // Why the picture at `path`, saved in `format`, is not whole: a JPEG that
 // does not decode to its end, a PNG without its last chunk, a TIFF whose

@@ -1,7 +1,7 @@
 // Running R from the toolkit's event loop: its standard error passed on to
 // the program's as it comes, its end seen from SIGCHLD, a stop ending its
 // whole group.
-#include "render/r_run.h"
+#include "r/r_run.h"
 
 #include <FL/Fl.H>
 #include <errno.h>

@@ -1,7 +1,7 @@
 // What R needs to draw a heat map of a table of a given size, memory and
 // time, from figures measured with this program's own script, and the
 // refusal of a table that this machine's memory cannot hold.
-#include "render/estimate.h"
+#include "r/estimate.h"
 
 #include <algorithm>
 #include <cmath>

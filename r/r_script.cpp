@@ -1,6 +1,6 @@
 // The R script `temp.R` that draws a heat map of a data file: its text,
 // formed from the data path and the user's choice, and the writing of it.
-#include "render/r_script.h"
+#include "r/r_script.h"
 
 #include "platform/files.h"
 #include "platform/tunables.h"

@@ -1,6 +1,6 @@
 // The start-up profile that has temp.R's own plot calls tell R's map of
 // the heat map: R_PROFILE names it, and it reads the site profile after.
-#include "render/map_profile.h"
+#include "r/map_profile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "platform/files.h"
-#include "render/r_script.h"
+#include "r/r_script.h"
 
 namespace {
 

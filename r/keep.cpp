@@ -1,6 +1,6 @@
 // The pictures a run of R is about to replace, moved aside under hidden
 // names first, and the record of them in the data file's lock file.
-#include "render/keep.h"
+#include "r/keep.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

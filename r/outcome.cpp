@@ -1,7 +1,7 @@
 // How a Create ended, classified once and worded once: the terminal's
 // line, the message window's text, R's own error and a hint for the usual
 // causes.
-#include "render/outcome.h"
+#include "r/outcome.h"
 
 #include <sys/wait.h>
 
@@ -12,8 +12,8 @@
 
 #include "platform/process.h"
 #include "platform/text.h"
-#include "render/estimate.h"
-#include "render/r_script.h"
+#include "r/estimate.h"
+#include "r/r_script.h"
 
 const char* const no_heat_map = "No heat map was made";
 
