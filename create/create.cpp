@@ -19,6 +19,7 @@
 #include "create/plan.h"
 #include "create/progress.h"
 #include "message/message.h"
+#include "platform/beside.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
@@ -243,7 +244,7 @@ class Creation {
     if (plan_.refused) return end(outcome(*plan_.refused));
     // One run on a data file at a time, whichever window of the program
     // asks.
-    lock_ = std::make_unique<platform::FileLock>(platform::lock_name(plan_.data_path));
+    lock_ = std::make_unique<platform::FileLock>(beside::lock(plan_.data_path));
     if (!lock_->held() && lock_->error() == 0) return end(ending(Ending::locked_elsewhere));
     try_script(this);
   }

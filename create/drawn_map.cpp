@@ -9,12 +9,12 @@
 #include "map/report.h"
 #include "map/tree.h"
 #include "map/treeview.h"
+#include "platform/beside.h"
 #include "platform/own_files.h"
 #include "platform/terminal.h"
 #include "r/map_profile.h"
 #include "table/cells.h"
 
-std::string order_path(const std::string& data_path) { return data_path + ".order.txt"; }
 
 std::shared_ptr<const Map> drawn_map(const Plan& plan, std::shared_ptr<const TableCells> cells,
                                      const MapProfile& profile, std::string* why) {
@@ -73,8 +73,8 @@ bool MapFiles::step(double seconds) {
                          std::chrono::duration<double>(std::min(seconds, 1e6)));
   switch (phase_) {
     case Phase::clearing:
-      for (const std::string& p : {order_path(data_path_), cdt_path(data_path_),
-                                   gtr_path(data_path_), atr_path(data_path_)})
+      for (const std::string& p : {beside::order_table(data_path_), beside::cdt(data_path_),
+                                   beside::gtr(data_path_), beside::atr(data_path_)})
         platform::remove_own_file(data_path_, p);
       if (map_ == nullptr) {
         phase_ = Phase::done;
@@ -113,7 +113,7 @@ bool MapFiles::step(double seconds) {
 }
 
 void MapFiles::write_tables() {
-  const std::string table = order_path(data_path_);
+  const std::string table = beside::order_table(data_path_);
   std::string kept;
   if (write_own(data_path_, table, order_, &kept))
     platform::say("table " + table + " holds the rows and columns of " + data_path_ +
@@ -124,12 +124,12 @@ void MapFiles::write_tables() {
 void MapFiles::write_trees() {
   std::string kept;
   const bool written =
-      write_own(data_path_, cdt_path(data_path_), cdt_, &kept) &
-      write_own(data_path_, gtr_path(data_path_), tree_text(*map_->row_tree, "GENE"), &kept) &
-      write_own(data_path_, atr_path(data_path_), tree_text(*map_->column_tree, "ARRY"), &kept);
+      write_own(data_path_, beside::cdt(data_path_), cdt_, &kept) &
+      write_own(data_path_, beside::gtr(data_path_), tree_text(*map_->row_tree, "GENE"), &kept) &
+      write_own(data_path_, beside::atr(data_path_), tree_text(*map_->column_tree, "ARRY"), &kept);
   std::string().swap(cdt_);
   if (written)
-    platform::say("files " + cdt_path(data_path_) + ", .gtr and .atr hold the clustering of " +
+    platform::say("files " + beside::cdt(data_path_) + ", .gtr and .atr hold the clustering of " +
                   data_path_ + " for Java TreeView" + kept);
 }
 

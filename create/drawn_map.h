@@ -12,10 +12,6 @@
 class MapProfile;
 class TableCells;
 
-// The table of the drawn order beside a data file's pictures: "/d/x.txt"
-// gives "/d/x.txt.order.txt".
-std::string order_path(const std::string& data_path);
-
 // The map of the heat map `plan` made, of the table's `cells`, from what R
 // reported through `profile`; null, with why, when R reported none that
 // fits the table.
@@ -23,7 +19,7 @@ std::shared_ptr<const Map> drawn_map(const Plan& plan, std::shared_ptr<const Tab
                                      const MapProfile& profile, std::string* why);
 
 // The files of the map of a heat map just drawn (null: none), beside its
-// pictures: the table of its order at order_path, and the clustering of a
+// pictures: the table of its order (beside::order_table), and the clustering of a
 // clustered one for Java TreeView (.cdt, .gtr, .atr). Each replaces only
 // the program's own file of that name (see write_own_file): another is
 // kept under a name of its own, which the line on the terminal gives. The

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <new>
 
+#include "platform/beside.h"
 #include "platform/files.h"
 #include "platform/tunables.h"
 #include "r/estimate.h"
@@ -33,7 +34,6 @@ Machine this_machine(const std::string& data_path) {
   return {platform::memory(), platform::free_bytes_beside(data_path)};
 }
 
-std::string display_path(const std::string& data_path) { return data_path + ".jpg"; }
 
 Plan plan_creation(const std::string& data_path, const HeatmapChoice& choice,
                    const Machine& machine, const Progress& progress) {
@@ -101,7 +101,7 @@ Plan plan_checked(const std::string& data_path, std::shared_ptr<const std::strin
     return plan;
   }
   plan.saved = saved_picture_path(data_path, choice.format);
-  plan.display = display_path(data_path);
+  plan.display = beside::display_picture(data_path);
   // R saves its pictures under their own names, or not at all: a name the
   // folder cannot take, or a folder of the user's standing at one.
   const size_t longest = platform::longest_name_beside(data_path);
@@ -143,18 +143,18 @@ DataProblem write_way_out(const Plan& from, const WayOut& way, std::string* path
       *path = data;
       return {};
     case WayOut::Kind::top_rows:
-      *path = top_rows_path(data, way.rows);
+      *path = beside::top_rows(data, way.rows);
       unwritten = write_top_rows(data, *from.table, way.rows, &made);
       *words = "the " + std::to_string(made.kept) + " most variable of the " +
                std::to_string(made.from) + " rows of " + data;
       break;
     case WayOut::Kind::named_header:
-      *path = named_header_path(data);
+      *path = beside::named_header(data);
       unwritten = write_derived(data, *path, *from.table, named_header_table, &made);
       *words = "the table of " + data + " with its row-name column named gene";
       break;
     case WayOut::Kind::varying_rows:
-      *path = varying_rows_path(data);
+      *path = beside::varying_rows(data);
       unwritten = write_derived(data, *path, *from.table, varying_rows_table, &made);
       *words = "the " + std::to_string(made.kept) + " rows of " + data +
                " that vary, without the " + std::to_string(made.from - made.kept) + " that do not";

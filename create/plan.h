@@ -107,5 +107,3 @@ HeatmapChoice way_out_choice(const Plan& from, const WayOut& way);
 // The plan of a way out of `from`, its table read and checked as any.
 Plan plan_way_out(const Plan& from, const WayOut& way, const Machine& machine);
 
-// The display picture R makes for a data file: the path with ".jpg" added.
-std::string display_path(const std::string& data_path);

@@ -27,9 +27,6 @@ std::string node(int member, const char* leaf) {
 
 }  // namespace
 
-std::string cdt_path(const std::string& data_path) { return data_path + ".cdt"; }
-std::string gtr_path(const std::string& data_path) { return data_path + ".gtr"; }
-std::string atr_path(const std::string& data_path) { return data_path + ".atr"; }
 
 std::string cdt_head(const Map& map) {
   const TableCells& cells = *map.cells;

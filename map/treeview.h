@@ -8,12 +8,6 @@
 
 #include "map/map.h"
 
-// The files beside a data file: "/d/x.txt" gives "/d/x.txt.cdt", and the
-// same with ".gtr" and ".atr".
-std::string cdt_path(const std::string& data_path);
-std::string gtr_path(const std::string& data_path);
-std::string atr_path(const std::string& data_path);
-
 // The .cdt: a header of GID, the row-name column's name, NAME, GWEIGHT and
 // the samples in the order drawn; a row AID with ARRY<j>X for each column
 // and a row EWEIGHT; then a row a gene from the top, GENE<i>X, its name

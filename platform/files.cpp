@@ -21,8 +21,6 @@ namespace platform {
 
 namespace {
 
-const char* const lock_suffix = ".heatmap-lock";
-
 // A mark of a whole name in 16 hexadecimal digits (FNV-1a), the same on
 // every run.
 std::string mark_of(const std::string& name) {
@@ -74,13 +72,6 @@ std::string hidden_beside(const std::string& path, const std::string& suffix) {
     name = name.substr(0, keep) + mark;
   }
   return (p.parent_path() / ("." + name + suffix)).string();
-}
-
-std::string lock_name(const std::string& path) { return hidden_beside(path, lock_suffix); }
-
-bool is_lock_name(const std::string& name) {
-  return name.size() > 1 + std::strlen(lock_suffix) && name[0] == '.' &&
-         ends_with(name, lock_suffix);
 }
 
 namespace {

@@ -34,12 +34,7 @@ int write_whole_file(const std::string& path, const std::string& text, bool repl
 // name gets a hidden name of its own that fits.
 std::string hidden_beside(const std::string& path, const std::string& suffix);
 
-// The hidden lock file beside `path`: "/d/x.txt" gives
-// "/d/.x.txt.heatmap-lock". Whether a name is a lock file's.
-std::string lock_name(const std::string& path);
-bool is_lock_name(const std::string& name);
-
-// An exclusive lock on the file `lock_path` (lock_name of the file worked
+// An exclusive lock on the file `lock_path` (beside::lock of the file worked
 // on), taken without waiting; held until release, which also removes the
 // lock file. Its holder may keep a record in it, for whoever takes it
 // after a holder that was killed.

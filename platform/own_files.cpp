@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/beside.h"
 #include "platform/files.h"
 #include "platform/terminal.h"
 
@@ -46,7 +47,7 @@ void say_once(const std::string& record, const std::string& line) {
 // anew as they are written.
 std::map<std::string, Written> read_record(const std::string& data_path) {
   std::map<std::string, Written> record;
-  const std::string name = own_record_name(data_path);
+  const std::string name = beside::own_record(data_path);
   struct stat st;
   if (lstat(name.c_str(), &st) != 0 && errno == ENOENT) return record;
   std::string text, why;
@@ -82,7 +83,7 @@ void write_record(const std::string& data_path, const std::map<std::string, Writ
     std::snprintf(line, sizeof line, "\t%lld\t%lld\t%" PRIx64 "\n", w.size, w.changed_ns, w.hash);
     text += name + line;
   }
-  const std::string name = own_record_name(data_path);
+  const std::string name = beside::own_record(data_path);
   if (const int err = write_whole_file(name, text))
     say_once(name, "cannot write the record " + name + ": " + std::strerror(err) +
                        "; the files the program writes beside " + data_path +
@@ -102,17 +103,9 @@ bool taken(const std::string& path) {
 
 }  // namespace
 
-std::string own_record_name(const std::string& data_path) {
-  return hidden_beside(data_path, ".heatmap-written");
-}
-
 std::string kept_name(const std::string& path) {
-  const std::filesystem::path p(path);
-  const std::string stem = (p.parent_path() / p.stem()).string(),
-                    extension = p.extension().string();
   for (int n = 1;; ++n) {
-    const std::string name =
-        stem + ".yours" + (n == 1 ? std::string() : "-" + std::to_string(n)) + extension;
+    const std::string name = beside::yours(path, n);
     // A name that cannot be looked at (too long, a folder that cannot be
     // searched) is no better further on: the rename then says why.
     if (!taken(name)) return name;

@@ -8,10 +8,6 @@
 
 namespace platform {
 
-// The record beside `data_path` of the files written for it: "/d/x.txt"
-// gives "/d/.x.txt.heatmap-written".
-std::string own_record_name(const std::string& data_path);
-
 // The first free name a file that is not the program's is kept under:
 // "/d/x.txt.order.txt" gives "/d/x.txt.order.yours.txt", then
 // ".yours-2.txt" and so on.

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/beside.h"
+
 namespace {
 
 // The record: the mark, then for each hidden copy its state ("kept" or
@@ -77,14 +79,6 @@ void carry_out(const std::string& folder, const std::string& record) {
 
 }  // namespace
 
-std::string hidden_name(const std::string& path) {
-  const std::filesystem::path p(path);
-  const std::string extension = p.extension().string();  // ".jpg", or empty
-  if (extension.size() < 2) return platform::hidden_beside(path, ".kept");
-  return platform::hidden_beside((p.parent_path() / p.stem()).string(),
-                                 ".kept-" + extension.substr(1));
-}
-
 std::string empty_record() { return mark; }
 
 std::vector<KeptPicture> keep_pictures(const std::vector<std::string>& paths,
@@ -95,10 +89,10 @@ std::vector<KeptPicture> keep_pictures(const std::vector<std::string>& paths,
   for (const std::string& path : paths) {
     if (std::any_of(kept.begin(), kept.end(), [&](const KeptPicture& k) { return k.path == path; }))
       continue;
-    KeptPicture k{path, hidden_name(path), something_at(path), false};
+    KeptPicture k{path, beside::kept_picture(path), something_at(path), false};
     // A name taken by a file of the user's is never written over.
     for (int n = 2; something_at(k.hidden) && n < 100; ++n)
-      k.hidden = hidden_name(path) + "-" + std::to_string(n);
+      k.hidden = beside::kept_picture(path) + "-" + std::to_string(n);
     kept.push_back(k);
   }
   // Recorded before anything moves, so that a kill at any moment leaves a
@@ -142,7 +136,7 @@ void restore_leftovers(const std::string& dir) {
   while (const dirent* e = readdir(d)) names.push_back(e->d_name);
   closedir(d);
   for (const std::string& name : names) {
-    if (!platform::is_lock_name(name)) continue;
+    if (!beside::is_lock(name)) continue;
     // Held, it is a live run's; taken, it is a killed program's, or
     // someone else's file, which has no record of ours and stays.
     platform::FileLock lock(dir + "/" + name);

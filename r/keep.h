@@ -16,10 +16,6 @@ struct KeptPicture {
   bool moved;          // whether that picture was moved aside
 };
 
-// The hidden name beside `path`: "/d/x.txt.jpg" gives "/d/.x.txt.kept-jpg",
-// which the list of existing pictures does not take for a JPEG.
-std::string hidden_name(const std::string& path);
-
 // Moves each existing picture among `paths` to its hidden name, writing
 // the record of it into `lock`'s file first. R writes into a file in
 // place, so a link to it would change with it; a move does not. A record

@@ -2,6 +2,7 @@
 // formed from the data path and the user's choice, and the writing of it.
 #include "r/r_script.h"
 
+#include "platform/beside.h"
 #include "platform/files.h"
 #include "platform/tunables.h"
 
@@ -58,7 +59,7 @@ std::string device_file_name(const std::string& path) {
 }
 
 std::string saved_picture_path(const std::string& data_path, SaveFormat format) {
-  return data_path + saved_as(format).extension;
+  return beside::saved_picture(data_path, saved_as(format).extension);
 }
 
 std::string reading_lines() {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <new>
 
+#include "platform/beside.h"
 #include "platform/files.h"
 #include "platform/own_files.h"
 #include "table/drawing.h"
@@ -144,17 +145,10 @@ DerivedTable named_header_table(const std::string& table, const std::string& sou
                   "the table of " + source + ", its row-name column named gene");
 }
 
-std::string top_rows_path(const std::string& data_path, size_t n) {
-  return data_path + ".top" + std::to_string(n) + ".txt";
-}
-
-std::string varying_rows_path(const std::string& data_path) { return data_path + ".varying.txt"; }
-std::string named_header_path(const std::string& data_path) { return data_path + ".named.txt"; }
-
 DataProblem write_top_rows(const std::string& data_path, const std::string& table, size_t n,
                            DerivedTable* top) {
   return write_derived(
-      data_path, top_rows_path(data_path, n), table,
+      data_path, beside::top_rows(data_path, n), table,
       [n](const std::string& t, const std::string& source) { return top_rows_table(t, n, source); },
       top);
 }

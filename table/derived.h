@@ -43,14 +43,8 @@ DerivedTable named_header_table(const std::string& table, const std::string& sou
 // program's. Comment and blank lines are left out.
 DerivedTable top_rows_table(const std::string& table, size_t n, const std::string& source);
 
-// "/d/expr.txt" and 2000 give "/d/expr.txt.top2000.txt"; and
-// "/d/expr.txt.varying.txt", "/d/expr.txt.named.txt".
-std::string top_rows_path(const std::string& data_path, size_t n);
-std::string varying_rows_path(const std::string& data_path);
-std::string named_header_path(const std::string& data_path);
-
 // Writes the table of the `n` most variable rows of `table`, the text of
-// the data file at `data_path`, beside that file (see top_rows_path),
+// the data file at `data_path`, beside that file (see beside::top_rows),
 // replacing only a table of the program's own there that nobody changed:
 // another file of that name is kept under a name of its own (see
 // platform::write_own_file).

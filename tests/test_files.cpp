@@ -6,6 +6,7 @@
 #include <set>
 
 #include "harness/support.h"
+#include "platform/beside.h"
 #include "platform/files.h"
 
 namespace {
@@ -75,11 +76,11 @@ TEST(HiddenBeside, FitsTheFolderAndTellsLongNamesApart) {
 
 TEST(FileLock, IsHeldByOneAtATimeAndLeavesNoFileBehind) {
   gui::TempDir dir;
-  const std::string lock = platform::lock_name((dir.path() / "x.txt").string());
+  const std::string lock = beside::lock((dir.path() / "x.txt").string());
   EXPECT_EQ(gui::fs::path(lock).filename(), ".x.txt.heatmap-lock");
-  EXPECT_TRUE(platform::is_lock_name(".x.txt.heatmap-lock"));
-  EXPECT_FALSE(platform::is_lock_name("x.txt.heatmap-lock"));
-  EXPECT_FALSE(platform::is_lock_name(".heatmap-lock"));
+  EXPECT_TRUE(beside::is_lock(".x.txt.heatmap-lock"));
+  EXPECT_FALSE(beside::is_lock("x.txt.heatmap-lock"));
+  EXPECT_FALSE(beside::is_lock(".heatmap-lock"));
   {
     platform::FileLock first(lock);
     ASSERT_TRUE(first.held());

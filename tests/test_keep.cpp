@@ -4,16 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "harness/support.h"
+#include "platform/beside.h"
 #include "platform/files.h"
 #include "r/keep.h"
 
 namespace {
 
 TEST(HiddenName, IsBesideThePictureAndNotListedAsAJpeg) {
-  EXPECT_EQ(hidden_name("/d/x.txt.jpg"), "/d/.x.txt.kept-jpg");
-  EXPECT_EQ(hidden_name("/d/x.txt.tif"), "/d/.x.txt.kept-tif");
-  EXPECT_EQ(hidden_name("x.txt.png"), ".x.txt.kept-png");
-  EXPECT_EQ(hidden_name("/d.e/x"), "/d.e/.x.kept");
+  EXPECT_EQ(beside::kept_picture("/d/x.txt.jpg"), "/d/.x.txt.kept-jpg");
+  EXPECT_EQ(beside::kept_picture("/d/x.txt.tif"), "/d/.x.txt.kept-tif");
+  EXPECT_EQ(beside::kept_picture("x.txt.png"), ".x.txt.kept-png");
+  EXPECT_EQ(beside::kept_picture("/d.e/x"), "/d.e/.x.kept");
 }
 
 class Kept : public ::testing::Test {
@@ -36,7 +37,7 @@ TEST_F(Kept, AFailedRunLeavesTheFolderAsItWas) {
   gui::write_text(at("x.txt.jpg"), "old display picture");
   gui::write_text(at(".x.txt.kept-jpg"), "a file of the user's at the hidden name");
   const auto before = folder();
-  platform::FileLock held(platform::lock_name(at("x.txt")));
+  platform::FileLock held(beside::lock(at("x.txt")));
   // The TIFF is new with this run; the JPEG replaces an older one.
   const std::vector<KeptPicture> kept = keep_pictures({at("x.txt.tif"), at("x.txt.jpg")}, held);
   EXPECT_FALSE(gui::fs::exists(at("x.txt.jpg")));
@@ -48,7 +49,7 @@ TEST_F(Kept, AFailedRunLeavesTheFolderAsItWas) {
 
 TEST_F(Kept, ASuccessfulRunLeavesOnlyItsOwnPictures) {
   gui::write_text(at("x.txt.jpg"), "old");
-  platform::FileLock held(platform::lock_name(at("x.txt")));
+  platform::FileLock held(beside::lock(at("x.txt")));
   const std::vector<KeptPicture> kept = keep_pictures({at("x.txt.jpg"), at("x.txt.jpg")}, held);
   ASSERT_EQ(kept.size(), 1u);  // JPEG as the save format: one file, kept once
   gui::write_text(at("x.txt.jpg"), "new");
@@ -62,7 +63,7 @@ TEST_F(Kept, ASuccessfulRunLeavesOnlyItsOwnPictures) {
 // A folder standing at a picture's name is the user's: never moved.
 TEST_F(Kept, AFolderAtAPicturesNameIsLeftAlone) {
   gui::fs::create_directories(at("x.txt.jpg/inside"));
-  platform::FileLock held(platform::lock_name(at("x.txt")));
+  platform::FileLock held(beside::lock(at("x.txt")));
   const std::vector<KeptPicture> kept = keep_pictures({at("x.txt.jpg")}, held);
   EXPECT_TRUE(gui::fs::is_directory(at("x.txt.jpg/inside")));
   EXPECT_TRUE(restore_pictures(kept).empty());
@@ -74,14 +75,14 @@ TEST_F(Kept, AFolderAtAPicturesNameIsLeftAlone) {
 TEST_F(Kept, WhatAKilledRunHidIsPutBackFromItsRecord) {
   const auto killed_during_a_run = [&] {
     gui::write_text(at("x.txt.jpg"), "older");
-    platform::FileLock held(platform::lock_name(at("x.txt")));
+    platform::FileLock held(beside::lock(at("x.txt")));
     keep_pictures({at("x.txt.jpg")}, held);
     gui::write_text(at("x.txt.jpg"), "cut short by the kill");
     held.let_go();  // as a kill leaves it
   };
   killed_during_a_run();
   {
-    platform::FileLock next(platform::lock_name(at("x.txt")));
+    platform::FileLock next(beside::lock(at("x.txt")));
     const std::vector<KeptPicture> kept = keep_pictures({at("x.txt.jpg")}, next);
     gui::write_text(at("x.txt.jpg"), "half-drawn");
     restore_pictures(kept);
@@ -95,7 +96,7 @@ TEST_F(Kept, WhatAKilledRunHidIsPutBackFromItsRecord) {
 
   // Killed after a run that succeeded, before the earlier copy was removed.
   {
-    platform::FileLock held(platform::lock_name(at("x.txt")));
+    platform::FileLock held(beside::lock(at("x.txt")));
     const std::vector<KeptPicture> kept = keep_pictures({at("x.txt.jpg")}, held);
     gui::write_text(at("x.txt.jpg"), "new");
     drop_kept_pictures(kept, held);
@@ -117,7 +118,7 @@ TEST_F(Kept, StartUpTouchesNothingButItsOwnRecords) {
   for (const auto& [name, text] : theirs) gui::write_text(at(name), text);
   gui::fs::create_directory(at(".photos.dropped"));
   gui::write_text(at("b.txt.tif"), "half-drawn");
-  platform::FileLock running(platform::lock_name(at("b.txt")));
+  platform::FileLock running(beside::lock(at("b.txt")));
   keep_pictures({at("b.txt.tif")}, running);
   restore_leftovers(dir.path().string());
   std::map<std::string, std::string> expected = theirs;

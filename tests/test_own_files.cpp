@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "harness/support.h"
+#include "platform/beside.h"
 #include "platform/files.h"
 #include "platform/own_files.h"
 
@@ -106,7 +107,7 @@ TEST(OwnFiles, ADamagedRecordCountsOnceAndIsMadeAnew) {
     SCOPED_TRACE(c.name);
     gui::TempDir dir;
     const std::string data = (dir.path() / "x.txt").string(), order = data + ".order.txt";
-    const std::string record = platform::own_record_name(data);
+    const std::string record = beside::own_record(data);
     std::string kept;
     ASSERT_EQ(platform::write_own_file(data, order, "first\n", &kept), 0);
     gui::fs::remove(record);
