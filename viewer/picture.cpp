@@ -154,9 +154,6 @@ DataProblem decode_whole(OpenPicture& p, Pixels* out) {
   return p.decode_rows(8, kept);
 }
 
-// The reason the last read through the shared-image cache failed.
-std::string last_fault;
-
 // The one reader the shared-image cache has (the toolkit's own, for every
 // format, are never registered): small JPEG and PNG pictures, whole. It
 // measures what it reads itself: the file may have changed since the
@@ -165,7 +162,7 @@ Fl_Image* read_for_cache(const char* name, uchar*, int) {
   OpenPicture p = open_picture(name);
   if (!p.jpeg && !p.png) return nullptr;  // not a picture of ours
   Pixels pixels;
-  if (const DataProblem unread = decode_whole(p, &pixels)) return last_fault = unread.what, nullptr;
+  if (decode_whole(p, &pixels)) return nullptr;
   return rgb_image(pixels.data, pixels.w, pixels.h, 3);
 }
 
@@ -175,15 +172,18 @@ void use_own_readers() {
 }
 
 // The picture as first read, at natural size, through the shared-image
-// cache; a picture that fits stays cached.
+// cache; a picture that fits stays cached. The cache's reader cannot say
+// why it failed: the file is read again for that, as it is now.
 FittedPicture load_through_cache(const std::string& path) {
-  last_fault.clear();
   Fl_Shared_Image* picture = Fl_Shared_Image::get(path.c_str(), 0, 0);
   FittedPicture fitted;
   if (picture == nullptr || picture->w() <= 0 || picture->h() <= 0 || picture->fail() < 0) {
     if (picture != nullptr) picture->release();
-    const std::string what = last_fault.empty() ? "is damaged: it cannot be decoded" : last_fault;
-    fitted.problem = {what, "make the picture again, or copy it again from where it came"};
+    OpenPicture again = open_picture(path);
+    Pixels pixels;
+    const DataProblem why = decode_whole(again, &pixels);
+    fitted.problem = {why ? why.what : "is damaged: it cannot be decoded",
+                      "make the picture again, or copy it again from where it came"};
     return fitted;
   }
   return {picture, picture->w(), picture->h(), {}, {}};
