@@ -17,6 +17,7 @@
 #include "create/drawn_map.h"
 #include "create/offers.h"
 #include "create/plan.h"
+#include "create/planning.h"
 #include "create/progress.h"
 #include "message/message.h"
 #include "platform/beside.h"
@@ -31,8 +32,6 @@
 #include "r/picture_check.h"
 #include "r/r_run.h"
 #include "table/cells.h"
-#include "table/data_check.h"
-#include "table/table_file.h"
 #include "viewer/viewer.h"
 
 // What to draw: a data file as chosen, or a way out of an earlier plan
@@ -58,7 +57,6 @@ struct Finished {
 };
 
 using tunables::cells_bytes;
-using tunables::scan_bytes;
 using tunables::script_tries;
 using tunables::script_try_seconds;
 using tunables::step_seconds;
@@ -152,82 +150,28 @@ class Creation {
                                       Ending::derived_not_written));
       if (c.data_path_ == r.way_from->data_path) c.derived_.clear();
     }
-    if (const DataProblem p = data_file_name_problem(c.data_path_))
-      return c.planned(plan_refused(c.data_path_, c.choice_, c.machine_, p));
-    c.reading_ = std::make_unique<TableReading>(c.data_path_);
+    c.planning_ = std::make_unique<Planning>(c.data_path_, c.choice_, c.machine_);
     Fl::add_idle(read_some, data);
   }
 
   // A step of the reading or the check, each time the event loop has
-  // handled what the windows asked.
+  // handled what the windows asked; a long check shows its progress, and
+  // may be stopped.
   static void read_some(void* data) {
     Creation& c = *static_cast<Creation*>(data);
-    try {
-      if (c.read_step()) return;
-    } catch (const std::bad_alloc&) {
-      c.reading_.reset(), c.scan_.reset();
-      Fl::remove_idle(read_some, data);
-      return c.planned(plan_refused(c.data_path_, c.choice_, c.machine_, too_big_for_memory));
+    if (c.stop_ != Stopped::no) c.planning_->stop();
+    if (c.planning_->step(step_seconds)) {
+      const double elapsed = seconds_since(c.start_);
+      if (elapsed < tunables::progress_after_seconds) return;
+      if (!c.progress_)
+        c.progress_ = std::make_unique<ProgressWindow>(
+            RunInfo{c.data_path_, {}, c.choice_.clustered, 0}, stop_callback, data);
+      return c.progress_->update(elapsed, c.planning_->share());
     }
     Fl::remove_idle(read_some, data);
-    c.planned(std::move(c.read_plan_));
-  }
-
-  // True while there is more to read or check; else the plan is made.
-  bool read_step() {
-    if (stop_ != Stopped::no) {
-      read_plan_ = plan_refused(data_path_, choice_, machine_, {check_stopped, ""});
-      return false;
-    }
-    double share;
-    if (reading_) {
-      const bool more = reading_->step();
-      share = reading_share * reading_->share();
-      if (!more) {
-        if (const DataProblem unread = reading_->problem()) {
-          read_plan_ = plan_refused(data_path_, choice_, machine_, unread);
-          return false;
-        }
-        table_ = std::make_shared<const std::string>(reading_->take_text());
-        read_from_ = reading_->stamp();
-        reading_.reset();
-        scan_ = std::make_unique<TableScan>(*table_, choice_.clustered);
-      }
-    } else if (scan_some()) {
-      share = reading_share + (1 - reading_share) * scan_->share();
-    } else {
-      const DataProblem unfit = scan_->problem();
-      const TableShape shape = scan_->shape();
-      const BlankRows blank = scan_->blank_rows();
-      scan_.reset();
-      read_plan_ =
-          unfit ? plan_refused(data_path_, choice_, machine_, unfit, table_)
-                : plan_checked(data_path_, table_, read_from_, choice_, machine_, shape, blank);
-      return false;
-    }
-    // A long check shows its progress, and may be stopped.
-    const double elapsed = seconds_since(start_);
-    if (elapsed >= tunables::progress_after_seconds) {
-      if (!progress_)
-        progress_ = std::make_unique<ProgressWindow>(RunInfo{data_path_, {}, choice_.clustered, 0},
-                                                     stop_callback, this);
-      progress_->update(elapsed, share);
-    }
-    return true;
-  }
-
-  // The check's slices for a step's time, none begun that would not end
-  // within it (as the last one took); false once it is done.
-  bool scan_some() {
-    const Clock::time_point step = Clock::now();
-    double slice = 0;
-    bool more;
-    do {
-      const double before = seconds_since(step);
-      more = scan_->step(scan_bytes);
-      slice = seconds_since(step) - before;
-    } while (more && seconds_since(step) + slice < step_seconds);
-    return more;
+    Plan plan = c.planning_->take();
+    c.planning_.reset();
+    c.planned(std::move(plan));
   }
 
   // The plan made: refused, or R's run prepared. A long check is followed
@@ -543,12 +487,9 @@ class Creation {
   const Clock::time_point start_ = Clock::now();
   std::vector<Fl_Widget*> greyed_;
   bool greyed_now_ = false;
-  // The reading and the check, and what they found.
-  std::unique_ptr<TableReading> reading_;
-  std::unique_ptr<TableScan> scan_;
-  std::shared_ptr<const std::string> table_;
-  platform::FileStamp read_from_;
-  Plan read_plan_, plan_;
+  // The reading and the check, and the plan they came to.
+  std::unique_ptr<Planning> planning_;
+  Plan plan_;
   // The run.
   std::unique_ptr<platform::FileLock> lock_, script_lock_;
   int script_tries_ = 0;

@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <new>
 
 #include "platform/beside.h"
 #include "platform/files.h"
@@ -34,30 +33,6 @@ Machine this_machine(const std::string& data_path) {
   return {platform::memory(), platform::free_bytes_beside(data_path)};
 }
 
-
-Plan plan_creation(const std::string& data_path, const HeatmapChoice& choice,
-                   const Machine& machine, const Progress& progress) {
-  auto text = std::make_shared<std::string>();
-  platform::FileStamp read_from;
-  if (const DataProblem unread = read_data_file(data_path, text.get(), &read_from, progress))
-    return plan_refused(data_path, choice, machine, unread);
-  return plan_table(data_path, std::move(text), read_from, choice, machine, progress);
-}
-
-Plan plan_table(const std::string& data_path, std::shared_ptr<const std::string> table,
-                const platform::FileStamp& read_from, const HeatmapChoice& choice,
-                const Machine& machine, const Progress& progress) {
-  TableShape shape;
-  BlankRows blank;
-  try {
-    if (const DataProblem unfit =
-            data_table_problem(*table, choice.clustered, &shape, progress, &blank))
-      return plan_refused(data_path, choice, machine, unfit, table);
-  } catch (const std::bad_alloc&) {
-    return plan_refused(data_path, choice, machine, too_big_for_memory, table);
-  }
-  return plan_checked(data_path, std::move(table), read_from, choice, machine, shape, blank);
-}
 
 Plan plan_refused(const std::string& data_path, const HeatmapChoice& choice, const Machine& machine,
                   const DataProblem& problem, std::shared_ptr<const std::string> table,
@@ -172,14 +147,4 @@ HeatmapChoice way_out_choice(const Plan& from, const WayOut& way) {
   HeatmapChoice choice = from.choice;
   if (way.kind == WayOut::Kind::plain) choice.clustered = false;
   return choice;
-}
-
-Plan plan_way_out(const Plan& from, const WayOut& way, const Machine& machine) {
-  std::string path, words;
-  if (const DataProblem unwritten = write_way_out(from, way, &path, &words))
-    return plan_refused(path, way_out_choice(from, way), machine, unwritten, nullptr,
-                        Ending::derived_not_written);
-  Plan plan = plan_creation(path, way_out_choice(from, way), machine);
-  if (path != from.data_path) plan.derived_from = from.data_path, plan.derived_words = words;
-  return plan;
 }

@@ -68,19 +68,8 @@ struct Plan {
   double estimate_seconds = 0;
 };
 
-// Reads the data file once and plans its heat map on `machine`;
-// `progress` (see Progress) is told how far the reading and the check have
-// come, and may stop them (Ending::stopped_before_r).
-Plan plan_creation(const std::string& data_path, const HeatmapChoice& choice,
-                   const Machine& machine, const Progress& progress = nullptr);
-
-// The same for a table already read: `table` is the text of `data_path`
-// in the version `read_from`.
-Plan plan_table(const std::string& data_path, std::shared_ptr<const std::string> table,
-                const platform::FileStamp& read_from, const HeatmapChoice& choice,
-                const Machine& machine, const Progress& progress = nullptr);
-
-// The plan's steps, for a caller that reads and checks the table itself: a
+// The plan's ends, for the steps that read and check the table (see
+// planning.h): a
 // plan that refuses `data_path` for `problem`, found as its `table` was
 // read or checked (none when it could not be read), as `ending` (a table
 // of a way out that cannot be written, say); and the plan for a table
@@ -103,7 +92,4 @@ DataProblem write_way_out(const Plan& from, const WayOut& way, std::string* path
 // The choice a way out of `from` draws with: without clustering, or as
 // `from`'s.
 HeatmapChoice way_out_choice(const Plan& from, const WayOut& way);
-
-// The plan of a way out of `from`, its table read and checked as any.
-Plan plan_way_out(const Plan& from, const WayOut& way, const Machine& machine);
 

@@ -6,6 +6,7 @@
 
 #include "create/offers.h"
 #include "create/plan.h"
+#include "create/planning.h"
 #include "harness/support.h"
 
 namespace {
