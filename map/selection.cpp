@@ -3,6 +3,7 @@
 #include "map/selection.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -73,10 +74,80 @@ Selection block_selection(int down_a, int across_a, int down_b, int across_b) {
   return s;
 }
 
+namespace {
+
+bool branch(const Selection& s) {
+  return s.kind == Selection::Kind::rows || s.kind == Selection::Kind::columns;
+}
+
+// The places a branch (or a leaf) holds.
+int first_of(const Selection& s) { return s.side == Side::rows ? s.down0 : s.across0; }
+int last_of(const Selection& s) { return s.side == Side::rows ? s.down1 : s.across1; }
+
+// The join whose branch is the places first..last, or -1.
+int join_of(const std::vector<Join>& joins, int first, int last) {
+  for (size_t k = 0; k < joins.size(); ++k)
+    if (joins[k].first == first && joins[k].last == last) return static_cast<int>(k);
+  return -1;
+}
+
+// The join that holds a branch or a leaf: its branch's parent, or for a
+// leaf the smallest branch over it.
+int holder(const std::vector<Join>& joins, const Selection& s) {
+  if (s.join >= 0) return joins[static_cast<size_t>(s.join)].parent;
+  int best = -1;
+  for (size_t k = 0; k < joins.size(); ++k)
+    if (joins[k].first <= first_of(s) && last_of(s) <= joins[k].last &&
+        (best < 0 || joins[k].last - joins[k].first < joins[static_cast<size_t>(best)].last -
+                                                          joins[static_cast<size_t>(best)].first))
+      best = static_cast<int>(k);
+  return best;
+}
+
+// The two halves of join k, each as a selection, the first drawn first.
+std::array<Selection, 2> halves(const Map& map, Side side, int k) {
+  const std::vector<Join>& joins = joins_of(map, side);
+  const Join& j = joins[static_cast<size_t>(k)];
+  // The first half begins at the branch's first place: a join of its own
+  // whose parent is k, or a leaf.
+  int split = j.first;
+  for (const Join& c : joins)
+    if (c.parent == k && c.first == j.first) split = c.last;
+  return {places_selection(map, side, j.first, split),
+          places_selection(map, side, split + 1, j.last)};
+}
+
+}  // namespace
+
+Selection places_selection(const Map& map, Side side, int first, int last) {
+  const int join = first == last ? -1 : join_of(joins_of(map, side), first, last);
+  if (join >= 0) return branch_selection(map, side, join);
+  Selection s = branch_selection(map, side, static_cast<int>(joins_of(map, side).size()) - 1);
+  s.join = -1;
+  (side == Side::rows ? s.down0 : s.across0) = first;
+  (side == Side::rows ? s.down1 : s.across1) = last;
+  return s;
+}
+
 Selection parent_selection(const Map& map, const Selection& s) {
-  if (s.kind != Selection::Kind::rows && s.kind != Selection::Kind::columns) return s;
-  const int parent = joins_of(map, s.side)[static_cast<size_t>(s.join)].parent;
+  if (!branch(s)) return s;
+  const int parent = holder(joins_of(map, s.side), s);
   return parent < 0 ? s : branch_selection(map, s.side, parent);
+}
+
+Selection child_selection(const Map& map, const Selection& s) {
+  if (!branch(s) || s.join < 0) return s;
+  const std::array<Selection, 2> h = halves(map, s.side, s.join);
+  const auto size = [](const Selection& x) { return last_of(x) - first_of(x); };
+  return size(h[1]) > size(h[0]) ? h[1] : h[0];
+}
+
+Selection sibling_selection(const Map& map, const Selection& s) {
+  if (!branch(s)) return s;
+  const int parent = holder(joins_of(map, s.side), s);
+  if (parent < 0) return s;
+  const std::array<Selection, 2> h = halves(map, s.side, parent);
+  return first_of(h[0]) == first_of(s) ? h[1] : h[0];
 }
 
 std::string selection_words(const Map& map, const Selection& s) {

@@ -22,8 +22,15 @@ struct Selection {
 Selection branch_selection(const Map& map, Side side, int join);
 // The block of cells between two corners, given by their places.
 Selection block_selection(int down_a, int across_a, int down_b, int across_b);
-// The branch that holds a branch; the same for the root, or anything else.
+// The branch of the places first..last of the tree of `side` (a branch's
+// leaves, or one leaf, whose join is then -1).
+Selection places_selection(const Map& map, Side side, int first, int last);
+// The branch that holds a branch (or a leaf); the larger of its two
+// halves (the first, when they are as large); the other half of the branch
+// that holds it. Each the same for what has none, or anything else.
 Selection parent_selection(const Map& map, const Selection& s);
+Selection child_selection(const Map& map, const Selection& s);
+Selection sibling_selection(const Map& map, const Selection& s);
 
 // The line that says what is picked: "12 genes: TP53 ... MYC", "3 samples:
 // s1 ... s3", "40 genes by 5 samples: TP53 ... MYC, s1 ... s5".

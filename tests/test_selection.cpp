@@ -37,7 +37,9 @@ TEST(Selection, ABranchOfRowsItsParentAndWhatIsSaidOfThem) {
   EXPECT_EQ(s.down0, 0);
   EXPECT_EQ(s.down1, 1);
   EXPECT_EQ(s.across1, 2);
-  EXPECT_EQ(selection_words(m, s), "2 genes: b\xe2\x86\x92" "c \xe2\x80\xa6 MYC");  // the tab shown
+  EXPECT_EQ(selection_words(m, s),
+            "2 genes: b\xe2\x86\x92"
+            "c \xe2\x80\xa6 MYC");  // the tab shown
   // A name that holds a tab is copied as the file writes it.
   EXPECT_EQ(copied_text(m, s), "\"b\tc\"\nMYC\n");
   EXPECT_EQ(saved_table(m, s), "probe\ts3\ts1\t's 2'\n\"b\tc\"\t9\t7\t8\nMYC\t6\t4\tNA\n");
@@ -47,6 +49,29 @@ TEST(Selection, ABranchOfRowsItsParentAndWhatIsSaidOfThem) {
   EXPECT_EQ(parent.down1, 3);
   EXPECT_EQ(parent_selection(m, parent).join, 2);  // the root has none above it
   EXPECT_EQ(branch_words(m, Side::rows, 2), "4 genes, height 5");
+}
+
+// Down and Tab walk the tree: the larger half (the first of two alike),
+// the other half, a leaf on its own, and Up from a leaf.
+TEST(Selection, TheHalvesOfABranchAndTheOtherHalf) {
+  const Map m = drawn();
+  const auto places = [](const Selection& s) {
+    return std::to_string(s.across0) + ".." + std::to_string(s.across1) + " join " +
+           std::to_string(s.join);
+  };
+  const Selection root = branch_selection(m, Side::columns, 1);  // ((s3, s1), s 2)
+  const Selection pair = child_selection(m, root);
+  EXPECT_EQ(places(pair), "0..1 join 0");
+  const Selection s3 = child_selection(m, pair);  // two alike: the first
+  EXPECT_EQ(places(s3), "0..0 join -1");
+  EXPECT_EQ(copied_text(m, s3), "s3\n");
+  EXPECT_EQ(places(sibling_selection(m, s3)), "1..1 join -1");
+  EXPECT_EQ(places(child_selection(m, s3)), "0..0 join -1");  // a leaf has no halves
+  const Selection s2 = sibling_selection(m, pair);
+  EXPECT_EQ(places(s2), "2..2 join -1");
+  EXPECT_EQ(places(parent_selection(m, s2)), "0..2 join 1");
+  EXPECT_EQ(places(sibling_selection(m, root)), "0..2 join 1");  // the root has no other half
+  EXPECT_EQ(child_selection(m, branch_selection(m, Side::rows, 2)).down1, 1);
 }
 
 TEST(Selection, ABranchOfColumnsAndABlock) {
