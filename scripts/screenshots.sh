@@ -1,7 +1,7 @@
 #!/bin/sh
 # Takes the README's pictures under Xvfb: the main window, a viewer showing
 # the heat map of the example data and naming the cell under the pointer,
-# a gene found, a branch of its tree picked, the message for a
+# a gene found, a branch of its tree picked, the tree cut into groups, the message for a
 # comma-separated copy of it, the refusal
 # of a genome-wide table with its way out, and the progress window of a
 # long run. Run after `sh scripts/setup.sh && make build` (its tools come with the
@@ -119,11 +119,20 @@ for (k in seq_len(n - 1)) mid[k] <- (at(t$merge[k, 1]) + at(t$merge[k, 2])) / 2
 k <- t$merge[n - 1, 1]; if (k < 0) k <- n - 1
 x <- p[1] * (1.04 * top - t$height[k]) / (1.08 * top)
 y <- p[2] - (mid[k] - 0.5) * (p[2] - p[3]) / n
-cat(round(10 + x * 1000 / 4724), round(10 + y * 1000 / 4724))')
-xdotool mousemove --window "$viewer" $join click 1 sleep 0.5 mousemove --window "$viewer" 900 60
+xc <- p[1] * (1.04 * top - 0.45 * top) / (1.08 * top)
+cat(round(10 + x * 1000 / 4724), round(10 + y * 1000 / 4724), round(10 + xc * 1000 / 4724))')
+set -- $join
+xdotool mousemove --window "$viewer" "$1" "$2" click 1 sleep 0.5 mousemove --window "$viewer" 900 60
 sleep 1
 import -window "$viewer" "png:$root/docs/pick.png"
-xdotool key Escape Escape
+xdotool key Escape
+# The rows' tree cut at a little under half its height, into groups marked
+# beside the map.
+xdotool mousemove --window "$viewer" "$3" "$2" keydown ctrl click 1 keyup ctrl sleep 0.5 \
+  mousemove --window "$viewer" 900 60
+sleep 1
+import -window "$viewer" "png:$root/docs/cut.png"
+xdotool key Escape
 
 # Creates from a file, waits for the window titled $2, lets it settle for
 # $3 seconds, takes it as docs/$4 and closes it with the key $5.
@@ -140,4 +149,4 @@ shoot() {
 shoot EXAMPLE.csv 'No heat map was made' 0.5 message.png Return
 shoot genome.txt 'No heat map was made' 0.5 too-big.png Return
 shoot genes15000.txt 'Drawing the heat map' 3 progress.png Escape
-echo "wrote docs/main-window.png, viewer.png, find.png, pick.png, message.png, too-big.png and progress.png"
+echo "wrote docs/main-window.png, viewer.png, find.png, pick.png, cut.png, message.png, too-big.png and progress.png"

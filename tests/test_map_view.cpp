@@ -176,6 +176,84 @@ TEST_F(Picking, ABranchOfEachTreeItsParentAndABlockAreCopied) {
   EXPECT_TRUE(program->running());
 }
 
+// R's groups of the genes' tree it drew, cut at `height`: the table a cut
+// copies, its genes in the order drawn, each with its group, the groups
+// numbered from the top.
+std::string r_groups(const gui::TempDir& dir, const gui::RDrawn& r, double height) {
+  std::string merge, heights;
+  for (size_t k = 0; k < r.row_merge.size(); ++k) {
+    merge += (k ? ", " : "") + std::to_string(r.row_merge[k][0]) + ", " +
+             std::to_string(r.row_merge[k][1]);
+    char h[40];
+    std::snprintf(h, sizeof h, "%s%.17g", k ? ", " : "", r.row_height[k]);
+    heights += h;
+  }
+  std::string top_down;
+  for (size_t i = r.row_ind.size(); i-- > 0;)
+    top_down += std::to_string(r.row_ind[i]) + (i ? ", " : "");
+  char h[40];
+  std::snprintf(h, sizeof h, "%.17g", height);
+  gui::write_text(dir.path() / "cut.R",
+                  "t <- read.delim('organs.txt', stringsAsFactors = FALSE)\n"
+                  "tree <- structure(list(merge = matrix(c(" +
+                      merge + "), ncol = 2, byrow = TRUE), height = c(" + heights +
+                      ")), class = 'hclust')\n"
+                      "order <- c(" +
+                      top_down +
+                      ")\n"
+                      "g <- cutree(tree, h = " +
+                      h +
+                      ")\n"
+                      "g <- match(g, unique(g[order]))\n"
+                      "cat('gene\\tgroup\\n', paste0(t$gene[order], '\\t', g[order], '\\n'), "
+                      "sep = '')\n");
+  return gui::sh("cd " + gui::quote(dir.path().string()) + " && Rscript cut.R 2>&1");
+}
+
+// Ctrl and a click on the genes' tree cuts it where it is clicked: R's
+// cutree there, copied as a table; ] one group more (the next join down),
+// [ one fewer, a click on a band picks its group, Escape removes the cut.
+TEST_F(Picking, ACutOfTheGenesTreeGivesRsGroupsAndMovesAJoinAtATime) {
+  judge();
+  std::vector<double> heights(r.row_height);
+  std::sort(heights.begin(), heights.end());
+  heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+  ASSERT_GE(heights.size(), 5u);
+  // Two joins high in the tree with clear room between them and below:
+  // a click between them, so that a pixel's rounding cannot pass one.
+  size_t i = heights.size() - 2;
+  while (i > 1 && !(heights[i + 1] - heights[i] > 1 && heights[i] - heights[i - 1] > 1)) --i;
+  ASSERT_GT(i, 1u);
+  const auto x_of = [&](double h) {
+    for (size_t k = 0; k < row_joins.size(); ++k)
+      if (r.row_height[k] == h) return row_joins[k].x;
+    return 0.0;
+  };
+  start();
+  const int wx = at((x_of(heights[i]) + x_of(heights[i + 1])) / 2);
+  gui::sh("xdotool keydown ctrl");
+  gui::click(viewer, wx, at(row_joins.back().y));
+  gui::sh("xdotool keyup ctrl");
+  const std::string cut = r_groups(dir, r, (heights[i] + heights[i + 1]) / 2);
+  EXPECT_EQ(copied(), cut);
+  EXPECT_NE(said().find("groups of genes"), std::string::npos) << said();
+  gui::key(viewer, "bracketright");
+  EXPECT_EQ(copied(), r_groups(dir, r, (heights[i - 1] + heights[i]) / 2));
+  gui::key(viewer, "bracketleft");
+  EXPECT_EQ(copied(), cut);
+  // The top row's group, by its band: its genes picked as a branch.
+  gui::click(viewer, at(r.left) - 5, at(r.top) + 2);
+  std::string first_group;
+  for (size_t at = 0, end; (end = cut.find('\n', at)) != std::string::npos; at = end + 1)
+    if (cut.compare(end - 2, 2, "\t1") == 0) first_group += cut.substr(at, end - at - 2) + "\n";
+  EXPECT_EQ(copied(), first_group);
+  gui::key(viewer, "Escape");  // the pick
+  gui::key(viewer, "Escape");  // the cut
+  gui::key(viewer, "ctrl+c");
+  EXPECT_NE(said().find("Nothing is picked"), std::string::npos) << said();
+  EXPECT_TRUE(program->running());
+}
+
 TEST_F(Picking, CtrlSSavesThePickAndAsksBeforeWritingOverAFile) {
   judge();
   start();
@@ -220,6 +298,10 @@ TEST_F(Picking, APictureWithoutAMapPicksNothing) {
   gui::key(viewer, "ctrl+c");
   EXPECT_NE(said().find("no map"), std::string::npos) << said();
   EXPECT_EQ(clipboard(), "before");
+  gui::sh("xdotool keydown ctrl");
+  gui::click(viewer, 30, 500);
+  gui::sh("xdotool keyup ctrl");
+  EXPECT_NE(said().find("no tree to cut"), std::string::npos) << said();
 }
 
 // The box keeps a long name's start in view and itself inside the view,

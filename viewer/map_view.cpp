@@ -18,6 +18,7 @@
 #include "message/fonts.h"
 #include "platform/files.h"
 #include "platform/terminal.h"
+#include "platform/text.h"
 #include "platform/tunables.h"
 #include "viewer/keys.h"
 #include "viewer/keys_card.h"
@@ -36,6 +37,13 @@ const Fl_Font tip_font = FL_HELVETICA;
 const int tip_size = 14;
 // The label beside what a find found.
 const Fl_Color found_label = fl_rgb_color(225, 235, 255);
+// The groups of a cut, a band each beside the map: Okabe and Ito's
+// colours, which the common colour-vision deficiencies tell apart.
+const Fl_Color group_colours[] = {fl_rgb_color(230, 159, 0), fl_rgb_color(86, 180, 233),
+                                  fl_rgb_color(0, 158, 115), fl_rgb_color(0, 114, 178),
+                                  fl_rgb_color(213, 94, 0),  fl_rgb_color(204, 121, 167),
+                                  fl_rgb_color(240, 228, 66)};
+const int band_width = 8, band_gap = 2;
 
 }  // namespace
 
@@ -171,7 +179,10 @@ void MapView::pointer_at(int wx, int wy) {
   pointer_inside_ = true;
   int down, across;
   Side side;
-  if (!cell_under(wx, wy, &down, &across) && join_under(wx, wy, &side) < 0) return hide_tip();
+  int group;
+  if (!cell_under(wx, wy, &down, &across) && join_under(wx, wy, &side) < 0 &&
+      !band_under(wx, wy, &side, &group))
+    return hide_tip();
   if (tip_shown_) return show_tip(this);
   Fl::remove_timeout(show_tip, this);
   Fl::add_timeout(tunables::box_after_seconds, show_tip, this);
@@ -179,9 +190,11 @@ void MapView::pointer_at(int wx, int wy) {
 
 void MapView::show_tip(void* data) {
   auto* v = static_cast<MapView*>(data);
-  int down, across;
+  int down, across, group;
   Side side;
-  if (v->cell_under(v->pointer_x_, v->pointer_y_, &down, &across)) {
+  if (v->band_under(v->pointer_x_, v->pointer_y_, &side, &group)) {
+    v->tip_ = group_words(*v->cuts_[side == Side::rows ? 0 : 1], group);
+  } else if (v->cell_under(v->pointer_x_, v->pointer_y_, &down, &across)) {
     // Within the view, the names shortened in their middle if need be.
     fl_font(tip_font, tip_size);
     v->tip_ = cell_label(*v->map_, down, across, v->area().vis_w - 24, [](const std::string& t) {
@@ -222,6 +235,7 @@ void MapView::show_pick_line(const std::string& line) {
 
 void MapView::pick(const Selection& s) {
   pick_ = s;
+  cut_taken_ = false;
   const bool branch = s.kind == Selection::Kind::rows || s.kind == Selection::Kind::columns;
   show_pick_line(selection_words(*map_, s) + "      Ctrl+C copies, Ctrl+S saves" +
                  (branch ? ", Up widens" : "") + ", Escape clears");
@@ -230,6 +244,12 @@ void MapView::pick(const Selection& s) {
 
 void MapView::clear_pick() {
   pick_ = Selection();
+  // A cut still shown is what Ctrl+C and Ctrl+S take again.
+  if (cutting()) {
+    cut_taken_ = true;
+    show_cut_line();
+    return redraw();
+  }
   if (pick_bar_ != nullptr && pick_bar_->visible()) {
     pick_bar_->hide();
     lay_out_bars();
@@ -252,36 +272,57 @@ std::string nothing_picked(const Map* map) {
 }  // namespace
 
 void MapView::copy_pick() {
+  if (cut_taken_ && cuts_[cut_side_ == Side::rows ? 0 : 1]) return copy_cut();
   if (!picking()) return show_pick_line(nothing_picked(map_.get()));
   const std::string text = copied_text(*map_, pick_);
   Fl::copy(text.c_str(), static_cast<int>(text.size()), 1);
   show_pick_line("Copied " + selection_words(*map_, pick_));
 }
 
-void MapView::save_pick() {
-  if (!picking()) return show_pick_line(nothing_picked(map_.get()));
-  // The chooser asks before it lets a file be written over.
+namespace {
+
+// The file the user names in a save window that opens beside the data
+// file with `preset` offered, and that asks before it lets a file be
+// written over; empty when none is named.
+std::string chosen_file(const char* title, const std::string& data_path,
+                        const std::string& preset) {
   Fl_Native_File_Chooser chooser;
   chooser.type(Fl_Native_File_Chooser::BROWSE_SAVE_FILE);
   chooser.options(Fl_Native_File_Chooser::SAVEAS_CONFIRM | Fl_Native_File_Chooser::NEW_FOLDER);
-  chooser.title("Save the cells picked");
-  chooser.directory(platform::folder_of(map_->data_path).c_str());
-  chooser.preset_file(saved_name(*map_, pick_).c_str());
-  if (chooser.show() != 0 || chooser.filename() == nullptr) return;
-  const std::string path = chooser.filename();
-  if (const int err = platform::write_whole_file(path, saved_table(*map_, pick_))) {
+  chooser.title(title);
+  chooser.directory(platform::folder_of(data_path).c_str());
+  chooser.preset_file(preset.c_str());
+  if (chooser.show() != 0 || chooser.filename() == nullptr) return {};
+  return chooser.filename();
+}
+
+}  // namespace
+
+// `text` written whole at `path`, and the terminal's line and the foot's
+// said: "table PATH holds WHAT", "Saved WHAT to PATH"; or why not.
+void MapView::save_as(const std::string& path, const std::string& text, const std::string& kind,
+                      const std::string& what) {
+  if (const int err = platform::write_whole_file(path, text)) {
     const std::string line = "cannot write " + path + ": " + std::strerror(err);
     platform::say(line);
     return show_pick_line(line);
   }
-  platform::say("table " + path + " holds " + selection_words(*map_, pick_));
-  show_pick_line("Saved " + selection_words(*map_, pick_) + " to " + path);
+  platform::say(kind + " " + path + (kind == "table" ? " holds " : " hold ") + what);
+  show_pick_line("Saved " + what + " to " + path);
+}
+
+void MapView::save_pick() {
+  if (cut_taken_ && cuts_[cut_side_ == Side::rows ? 0 : 1]) return save_cut();
+  if (!picking()) return show_pick_line(nothing_picked(map_.get()));
+  const std::string path =
+      chosen_file("Save the cells picked", map_->data_path, saved_name(*map_, pick_));
+  if (!path.empty())
+    save_as(path, saved_table(*map_, pick_), "table", selection_words(*map_, pick_));
 }
 
 bool MapView::handle_key() {
   using C = ViewerCommand;
-  const bool branch =
-      pick_.kind == Selection::Kind::rows || pick_.kind == Selection::Kind::columns;
+  const bool branch = pick_.kind == Selection::Kind::rows || pick_.kind == Selection::Kind::columns;
   for (const C command : viewer_commands(Fl::event_key(), Fl::event_text(), Fl::event_state())) {
     switch (command) {
       case C::find:
@@ -295,6 +336,16 @@ bool MapView::handle_key() {
         break;
       case C::widen:
         if (branch) return pick(parent_selection(*map_, pick_)), true;
+        break;
+      case C::narrow:
+        if (branch) return pick(child_selection(*map_, pick_)), true;
+        break;
+      case C::sibling:
+        if (branch) return pick(sibling_selection(*map_, pick_)), true;
+        break;
+      case C::more_groups:
+      case C::fewer_groups:
+        if (cutting()) return move_cut(command == C::more_groups), true;
         break;
       case C::keys_card:
         return show_keys_card(), true;
@@ -354,10 +405,16 @@ int MapView::handle(int event) {
         blocking_ = false;
         return 1;
       }
+      if (moved_) return 1;
+      if (Fl::event_state() & FL_CTRL) return cut_tree(Fl::event_x(), Fl::event_y()), 1;
       Side side;
-      if (!moved_)
-        if (const int join = join_under(Fl::event_x(), Fl::event_y(), &side); join >= 0)
-          pick(branch_selection(*map_, side, join));
+      int group;
+      if (band_under(Fl::event_x(), Fl::event_y(), &side, &group)) {
+        const Cut::Group& g = cuts_[side == Side::rows ? 0 : 1]->groups[group - 1];
+        pick(places_selection(*map_, side, g.first, g.last));
+      } else if (const int join = join_under(Fl::event_x(), Fl::event_y(), &side); join >= 0) {
+        pick(branch_selection(*map_, side, join));
+      }
       return 1;
     }
     case FL_MOUSEWHEEL:
@@ -396,10 +453,11 @@ void MapView::outline(double px0, double py0, double px1, double py1, Fl_Color c
 void MapView::draw_over() {
   if (map_ != nullptr) {
     const Map& m = *map_;
+    draw_cuts();
     if (picking()) {
       outline(column_left(m, pick_.across0), row_top(m, pick_.down0),
               column_left(m, pick_.across1 + 1), row_top(m, pick_.down1 + 1), pick_colour);
-      if (pick_.kind != Selection::Kind::block) {
+      if (pick_.kind != Selection::Kind::block && pick_.join >= 0) {
         // The join picked, marked on its tree.
         const Join& j =
             (pick_.side == Side::rows ? m.row_joins
@@ -457,4 +515,159 @@ void MapView::draw_tip() {
   fl_color(FL_BLACK);
   fl_rect(tx, ty, w, h);
   draw_runs(tip_, tip_font, tip_size, tx + 6, ty + 4 + fl_height() - fl_descent());
+}
+
+// The cuts across the trees: a Ctrl+click on a tree, the bands of their
+// groups beside the map, and their table.
+namespace {
+
+std::optional<Cut>& cut_of(std::optional<Cut> (&cuts)[2], Side side) {
+  return cuts[side == Side::rows ? 0 : 1];
+}
+
+bool within(const Panel& p, double x, double y) {
+  return x >= std::min(p.x0, p.x1) && x <= std::max(p.x0, p.x1) && y >= std::min(p.y0, p.y1) &&
+         y <= std::max(p.y0, p.y1);
+}
+
+}  // namespace
+
+void MapView::cut_tree(int wx, int wy) {
+  if (map_ == nullptr)
+    return show_pick_line(
+        "This picture has no map of its cells, so it has no tree to cut: a heat map that Create "
+        "New Heatmap makes has one");
+  if (!map_->clustered)
+    return show_pick_line(
+        "A Simple Heatmap has no trees to cut: it keeps the rows and columns of the file");
+  double px, py;
+  picture_point(wx, wy, &px, &py);
+  Side side;
+  if (within(map_->row_tree_panel, px, py))
+    side = Side::rows;
+  else if (within(map_->column_tree_panel, px, py))
+    side = Side::columns;
+  else
+    return show_pick_line(
+        "Ctrl and a click on a tree cuts it: the genes' tree left of the map, or the samples' "
+        "above it");
+  cut_of(cuts_, side) = cut_at(*map_, side, tree_height_at(*map_, side, px, py));
+  cut_side_ = side;
+  cut_taken_ = true;
+  show_cut_line();
+  redraw();
+}
+
+void MapView::move_cut(bool more) {
+  Cut& cut = *cut_of(cuts_, cut_side_);
+  if (!cut_moved(*map_, &cut, more)) {
+    const char* what = cut_side_ == Side::rows ? "gene" : "sample";
+    return show_pick_line(more ? std::string("No more groups: every ") + what +
+                                     " is a group of its own"
+                               : std::string("No fewer groups: the ") + what + "s are one group");
+  }
+  cut_taken_ = true;
+  show_cut_line();
+  redraw();
+}
+
+void MapView::show_cut_line() {
+  show_pick_line(cut_words(*cut_of(cuts_, cut_side_)) +
+                 "      Ctrl+C copies, Ctrl+S saves, ] more, [ fewer, Escape removes");
+}
+
+void MapView::remove_cut() {
+  std::optional<Cut>& last = cut_of(cuts_, cut_side_);
+  (last ? last : cut_of(cuts_, cut_side_ == Side::rows ? Side::columns : Side::rows)).reset();
+  if (!cut_of(cuts_, cut_side_)) cut_side_ = cut_side_ == Side::rows ? Side::columns : Side::rows;
+  if (cutting()) {
+    show_cut_line();
+  } else if (picking()) {
+    pick(pick_);
+  } else if (pick_bar_ != nullptr && pick_bar_->visible()) {
+    pick_bar_->hide();
+    lay_out_bars();
+  }
+  redraw();
+}
+
+bool MapView::band_under(int wx, int wy, Side* side, int* group) const {
+  if (map_ == nullptr) return false;
+  const Map& m = *map_;
+  double left, top;
+  window_point(m.left, m.top, &left, &top);
+  for (const Side s : {Side::rows, Side::columns}) {
+    const std::optional<Cut>& cut = s == Side::rows ? cuts_[0] : cuts_[1];
+    if (!cut) continue;
+    double px, py;
+    picture_point(wx, wy, &px, &py);
+    int down, across;
+    const bool beside = s == Side::rows ? wx >= left - band_gap - band_width && wx < left - band_gap
+                                        : wy >= top - band_gap - band_width && wy < top - band_gap;
+    if (!beside) continue;
+    // The place the band's point lies across from.
+    const double cx = s == Side::rows ? m.left : px, cy = s == Side::rows ? py : m.top;
+    if (!cell_at(m, cx, cy, &down, &across)) continue;
+    *side = s;
+    *group = group_of(*cut, s == Side::rows ? down : across);
+    return true;
+  }
+  return false;
+}
+
+void MapView::draw_cuts() {
+  const Map& m = *map_;
+  for (const Side side : {Side::rows, Side::columns}) {
+    const std::optional<Cut>& cut = side == Side::rows ? cuts_[0] : cuts_[1];
+    if (!cut) continue;
+    for (size_t g = 0; g < cut->groups.size(); ++g) {
+      const Cut::Group& group = cut->groups[g];
+      double x0, y0, x1, y1;
+      if (side == Side::rows) {
+        window_point(m.left, row_top(m, group.first), &x0, &y0);
+        window_point(m.left, row_top(m, group.last + 1), &x1, &y1);
+        x0 -= band_gap + band_width, x1 -= band_gap;
+      } else {
+        window_point(column_left(m, group.first), m.top, &x0, &y0);
+        window_point(column_left(m, group.last + 1), m.top, &x1, &y1);
+        y0 -= band_gap + band_width, y1 -= band_gap;
+      }
+      fl_color(group_colours[g % std::size(group_colours)]);
+      fl_rectf(static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+               std::max(1, static_cast<int>(std::ceil(x1 - x0))),
+               std::max(1, static_cast<int>(std::ceil(y1 - y0))));
+    }
+    // The cut's line across its tree.
+    const Panel& p = side == Side::rows ? m.row_tree_panel : m.column_tree_panel;
+    double ax, ay, bx, by;
+    if (side == Side::rows) {
+      window_point(p.x(cut->height), p.y0, &ax, &ay);
+      window_point(p.x(cut->height), p.y1, &bx, &by);
+    } else {
+      window_point(p.x0, p.y(cut->height), &ax, &ay);
+      window_point(p.x1, p.y(cut->height), &bx, &by);
+    }
+    fl_color(pick_colour);
+    fl_line_style(FL_DASH, 2);
+    fl_line(static_cast<int>(ax), static_cast<int>(ay), static_cast<int>(bx), static_cast<int>(by));
+    fl_line_style(0);
+  }
+}
+
+void MapView::copy_cut() {
+  const Cut& cut = *cut_of(cuts_, cut_side_);
+  const std::string text = cut_table(*map_, cut);
+  Fl::copy(text.c_str(), static_cast<int>(text.size()), 1);
+  show_pick_line("Copied " + cut_words(cut));
+}
+
+void MapView::save_cut() {
+  const Cut& cut = *cut_of(cuts_, cut_side_);
+  const std::string path = chosen_file("Save the groups", map_->data_path, cut_name(*map_, cut));
+  if (path.empty()) return;
+  // A name ending in .gmt takes the groups as gene sets.
+  if (platform::ends_with(path, ".gmt"))
+    save_as(path, cut_gmt(*map_, cut), "gene sets", cut_words(cut));
+  else
+    save_as(path, cut_table(*map_, cut), "table", cut_words(cut));
 }

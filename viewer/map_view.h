@@ -5,9 +5,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "map/cut.h"
 #include "map/map.h"
 #include "map/selection.h"
 #include "viewer/picture_view.h"
@@ -50,6 +52,11 @@ class MapView : public PictureView {
   bool picking() const { return pick_.kind != Selection::Kind::none; }
   void clear_pick();
 
+  // The cuts across the trees, and their end (Escape): the one made last
+  // goes first.
+  bool cutting() const { return cuts_[0] || cuts_[1]; }
+  void remove_cut();
+
  protected:
   void draw_over() override;
   void view_moved() override;
@@ -68,6 +75,17 @@ class MapView : public PictureView {
   void show_pick_line(const std::string& line);
   void copy_pick();
   void save_pick();
+  void save_as(const std::string& path, const std::string& text, const std::string& kind,
+               const std::string& what);
+  // A cut of the tree under a Ctrl+click; moved a group on; said along the
+  // foot; the group whose band is under a point; the bands and the line.
+  void cut_tree(int wx, int wy);
+  void move_cut(bool more);
+  void show_cut_line();
+  bool band_under(int wx, int wy, Side* side, int* group) const;
+  void draw_cuts();
+  void copy_cut();
+  void save_cut();
   void outline(double px0, double py0, double px1, double py1, Fl_Color colour);
   void draw_tip();
 
@@ -83,6 +101,11 @@ class MapView : public PictureView {
   bool moved_ = false, blocking_ = false;
   int corner_down_ = 0, corner_across_ = 0;
   Selection pick_;
+  // A cut of each tree at most (rows, columns), the one made last, and
+  // whether Ctrl+C and Ctrl+S take its groups (it came after the pick).
+  std::optional<Cut> cuts_[2];
+  Side cut_side_ = Side::rows;
+  bool cut_taken_ = false;
   // What a find found, the one shown, and the text it was found by.
   std::vector<Found> found_;
   size_t found_at_ = 0;

@@ -48,13 +48,14 @@ void show_image_window(const std::string& path) {
 
 namespace {
 
-// Escape closes the find field first, then clears what is picked, then,
-// as any window's, closes the viewer.
+// Escape closes the find field first, then clears what is picked, then
+// removes the cuts, then, as any window's, closes the viewer.
 void viewer_callback(Fl_Widget* w, void* view) {
   auto* v = static_cast<MapView*>(view);
   if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) {
     if (v->finding()) return v->close_find();
     if (v->picking()) return v->clear_pick();
+    if (v->cutting()) return v->remove_cut();
   }
   w->hide();
 }
