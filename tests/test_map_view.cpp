@@ -241,6 +241,10 @@ TEST_F(Picking, ACutOfTheGenesTreeGivesRsGroupsAndMovesAJoinAtATime) {
   EXPECT_EQ(copied(), r_groups(dir, r, (heights[i - 1] + heights[i]) / 2));
   gui::key(viewer, "bracketleft");
   EXPECT_EQ(copied(), cut);
+  // It stays through a zoom and back.
+  gui::key_at(viewer, 500, 500, "1");
+  gui::key_at(viewer, 500, 500, "0");
+  EXPECT_EQ(copied(), cut);
   // The top row's group, by its band: its genes picked as a branch.
   gui::click(viewer, at(r.left) - 5, at(r.top) + 2);
   std::string first_group;
