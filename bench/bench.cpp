@@ -28,8 +28,11 @@
 #include "app/options.h"
 #include "create/create.h"
 #include "decode/jpeg.h"
+#include "map/cut.h"
+#include "map/tree.h"
 #include "r/estimate.h"
 #include "r/r_script.h"
+#include "table/cells.h"
 #include "table/data_check.h"
 #include "table/derived.h"
 #include "viewer/picture.h"
@@ -339,6 +342,49 @@ int main(int argc, char** argv) {
   if (mode == "cancel" && argc == 3) {
     cancel(argv[2]);
     return 0;
+  }
+  if (mode == "cut" && argc == 3) {
+    // A cut across a tree of N genes: made, moved ten joins down, and its
+    // table copied; milliseconds each, the move's the slowest of the ten.
+    const int n = std::atoi(argv[2]);
+    std::string text = "gene s1 s2\n";
+    for (int i = 0; i < n; ++i) text += "g" + std::to_string(i) + " 1 2\n";
+    Map map;
+    map.cells = std::make_shared<const TableCells>(std::make_shared<const std::string>(text));
+    map.clustered = true;
+    for (int i = 0; i < n; ++i) map.rows.push_back(i);
+    map.columns = {0, 1};
+    // Neighbours joined pairwise, level by level, each join a little higher.
+    Tree tree;
+    std::vector<int> members;
+    for (int i = 1; i <= n; ++i) members.push_back(-i);
+    for (double level = 1; members.size() > 1; ++level) {
+      std::vector<int> next;
+      for (size_t i = 0; i + 1 < members.size(); i += 2) {
+        tree.merge.push_back({members[i], members[i + 1]});
+        tree.height.push_back(level + 1e-6 * tree.merge.size());
+        next.push_back(static_cast<int>(tree.merge.size()));
+      }
+      if (members.size() % 2) next.push_back(members.back());
+      members = next;
+    }
+    map.row_tree = tree;
+    map.row_tree_panel = {tree.height.back(), 0, 0.5, n + 0.5, 0, 1000, 4724, 0};
+    map.row_joins = drawn_joins(map, Side::rows);
+    const auto ms = [](Clock::time_point t) { return 1000 * since(t); };
+    auto t = Clock::now();
+    Cut cut = cut_at(map, Side::rows, tree.height.back() / 2);
+    const double made = ms(t);
+    double moved = 0;
+    for (int i = 0; i < 10; ++i) {
+      t = Clock::now();
+      cut_moved(map, &cut, true);
+      moved = std::max(moved, ms(t));
+    }
+    t = Clock::now();
+    const std::string table = cut_table(map, cut);
+    std::printf("%.2f %.2f %.2f %zu\n", made, moved, ms(t), cut.groups.size());
+    return table.empty();
   }
   if (mode == "top" && argc == 3) {
     const auto start = Clock::now();

@@ -131,6 +131,18 @@ for data in EXAMPLE.txt $sizes; do
 done
 
 echo
+echo "| a cut across a tree of 20,000 genes | median | slowest |"
+echo "|---|---|---|"
+for _ in $(seq "$runs"); do "$bench" cut 20000; done > cut.fig
+for k in 1 2 3; do
+  case $k in 1) what="Ctrl and a click: the cut made" ;; 2) what="] : the cut moved a join" ;;
+    3) what="Ctrl+C: the table of every gene's group" ;; esac
+  sort -n -k$k cut.fig | awk -v k=$k -v what="$what" '{ v[NR] = $k } END {
+    printf "| %s | %.1f ms | %.1f ms |\n", what, v[int((NR + 1) / 2)], v[NR] }'
+done
+rm -f cut.fig
+
+echo
 echo "| Create, 2,000 rows by 26 clustered | median | slowest |"
 echo "|---|---|---|"
 make_table 2000 > rows2000.txt
