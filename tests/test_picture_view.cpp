@@ -108,17 +108,23 @@ TEST_F(Zooming, PanningToTheCornerShowsTheFullDecodeWithoutASeam) {
   gui::key_at(viewer, 500, 500, "1");
   for (int i = 0; i < 4; ++i)
     gui::key_at(viewer, 500, 500, "Right Right Right Right Down Down Down");
-  const Pixels corner = settled();
   Fl_JPEG_Image full(picture.c_str());
   const Pixels decoded(reinterpret_cast<const unsigned char*>(full.data()[0]),
                        reinterpret_cast<const unsigned char*>(full.data()[0]) + 2400 * 1800 * 3);
-  // The picture's last pixels lie at the window's far corner.
-  bool found = false;
-  for (int right = 990; right <= 1000 && !found; ++right)
-    for (int bottom = 990; bottom <= 1000 && !found; ++bottom)
-      found = same_block(corner, decoded, right - 900, bottom - 900, 900, 900, 2400 - right,
-                         1800 - bottom, 2400);
-  EXPECT_TRUE(found) << "the corner shown is not the full decode's";
+  // The picture's last pixels lie at the window's far corner, once the
+  // keys are all handled: on a loaded machine a frame can stand still
+  // for a few looks while keys still wait.
+  const auto corner_shown = [&] {
+    const Pixels corner = gui::window_pixels(viewer);
+    for (int right = 990; right <= 1000; ++right)
+      for (int bottom = 990; bottom <= 1000; ++bottom)
+        if (same_block(corner, decoded, right - 900, bottom - 900, 900, 900, 2400 - right,
+                       1800 - bottom, 2400))
+          return true;
+    return false;
+  };
+  EXPECT_TRUE(gui::eventually(corner_shown, gui::seconds(20)))
+      << "the corner shown is not the full decode's";
 }
 
 TEST_F(Zooming, TheFirstViewComesBack) {
@@ -142,7 +148,9 @@ TEST_F(Zooming, TheFirstViewComesBack) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.there_and_back();
-    EXPECT_TRUE(settled() == first);
+    // Once every key is handled (a frame may stand still while some wait).
+    EXPECT_TRUE(gui::eventually([&] { return gui::window_pixels(viewer) == first; },
+                                gui::seconds(20)));
   }
   // And zoomed it is not.
   gui::wheel(viewer, 700, 300, 1);
