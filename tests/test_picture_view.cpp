@@ -169,7 +169,6 @@ TEST_F(Zooming, F1OrAQuestionMarkShowsTheKeys) {
     ASSERT_FALSE(card.id.empty()) << program->err();
     const std::string text = gui::wait_ocr(card, "finds a gene or a sample");
     EXPECT_NE(text.find("finds a gene or a sample"), std::string::npos) << text;
-    if (getenv("KEYS_CARD_SHOT") != nullptr) gui::screenshot(card, getenv("KEYS_CARD_SHOT"));
     gui::close_window(card);
     const auto gone = [&] {
       for (const gui::Window& w : gui::windows())
