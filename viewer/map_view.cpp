@@ -193,7 +193,7 @@ void MapView::show_tip(void* data) {
   int down, across, group;
   Side side;
   if (v->band_under(v->pointer_x_, v->pointer_y_, &side, &group)) {
-    v->tip_ = group_words(*v->cuts_[side == Side::rows ? 0 : 1], group);
+    v->tip_ = group_words(*v->cut_on(side), group);
   } else if (v->cell_under(v->pointer_x_, v->pointer_y_, &down, &across)) {
     // Within the view, the names shortened in their middle if need be.
     fl_font(tip_font, tip_size);
@@ -272,7 +272,7 @@ std::string nothing_picked(const Map* map) {
 }  // namespace
 
 void MapView::copy_pick() {
-  if (cut_taken_ && cuts_[cut_side_ == Side::rows ? 0 : 1]) return copy_cut();
+  if (cut_taken_ && cut_on(cut_side_)) return copy_cut();
   if (!picking()) return show_pick_line(nothing_picked(map_.get()));
   const std::string text = copied_text(*map_, pick_);
   Fl::copy(text.c_str(), static_cast<int>(text.size()), 1);
@@ -312,7 +312,7 @@ void MapView::save_as(const std::string& path, const std::string& text, const st
 }
 
 void MapView::save_pick() {
-  if (cut_taken_ && cuts_[cut_side_ == Side::rows ? 0 : 1]) return save_cut();
+  if (cut_taken_ && cut_on(cut_side_)) return save_cut();
   if (!picking()) return show_pick_line(nothing_picked(map_.get()));
   const std::string path =
       chosen_file("Save the cells picked", map_->data_path, saved_name(*map_, pick_));
@@ -410,7 +410,7 @@ int MapView::handle(int event) {
       Side side;
       int group;
       if (band_under(Fl::event_x(), Fl::event_y(), &side, &group)) {
-        const Cut::Group& g = cuts_[side == Side::rows ? 0 : 1]->groups[group - 1];
+        const Cut::Group& g = cut_on(side)->groups[group - 1];
         pick(places_selection(*map_, side, g.first, g.last));
       } else if (const int join = join_under(Fl::event_x(), Fl::event_y(), &side); join >= 0) {
         pick(branch_selection(*map_, side, join));
@@ -521,10 +521,6 @@ void MapView::draw_tip() {
 // groups beside the map, and their table.
 namespace {
 
-std::optional<Cut>& cut_of(std::optional<Cut> (&cuts)[2], Side side) {
-  return cuts[side == Side::rows ? 0 : 1];
-}
-
 bool within(const Panel& p, double x, double y) {
   return x >= std::min(p.x0, p.x1) && x <= std::max(p.x0, p.x1) && y >= std::min(p.y0, p.y1) &&
          y <= std::max(p.y0, p.y1);
@@ -551,7 +547,7 @@ void MapView::cut_tree(int wx, int wy) {
     return show_pick_line(
         "Ctrl and a click on a tree cuts it: the genes' tree left of the map, or the samples' "
         "above it");
-  cut_of(cuts_, side) = cut_at(*map_, side, tree_height_at(*map_, side, px, py));
+  cut_on(side) = cut_at(*map_, side, tree_height_at(*map_, side, px, py));
   cut_side_ = side;
   cut_taken_ = true;
   show_cut_line();
@@ -559,7 +555,7 @@ void MapView::cut_tree(int wx, int wy) {
 }
 
 void MapView::move_cut(bool more) {
-  Cut& cut = *cut_of(cuts_, cut_side_);
+  Cut& cut = *cut_on(cut_side_);
   if (!cut_moved(*map_, &cut, more)) {
     const char* what = cut_side_ == Side::rows ? "gene" : "sample";
     return show_pick_line(more ? std::string("No more groups: every ") + what +
@@ -572,14 +568,14 @@ void MapView::move_cut(bool more) {
 }
 
 void MapView::show_cut_line() {
-  show_pick_line(cut_words(*cut_of(cuts_, cut_side_)) +
+  show_pick_line(cut_words(*cut_on(cut_side_)) +
                  "      Ctrl+C copies, Ctrl+S saves, ] more, [ fewer, Escape removes");
 }
 
 void MapView::remove_cut() {
-  std::optional<Cut>& last = cut_of(cuts_, cut_side_);
-  (last ? last : cut_of(cuts_, cut_side_ == Side::rows ? Side::columns : Side::rows)).reset();
-  if (!cut_of(cuts_, cut_side_)) cut_side_ = cut_side_ == Side::rows ? Side::columns : Side::rows;
+  std::optional<Cut>& last = cut_on(cut_side_);
+  (last ? last : cut_on(cut_side_ == Side::rows ? Side::columns : Side::rows)).reset();
+  if (!cut_on(cut_side_)) cut_side_ = cut_side_ == Side::rows ? Side::columns : Side::rows;
   if (cutting()) {
     show_cut_line();
   } else if (picking()) {
@@ -597,7 +593,7 @@ bool MapView::band_under(int wx, int wy, Side* side, int* group) const {
   double left, top;
   window_point(m.left, m.top, &left, &top);
   for (const Side s : {Side::rows, Side::columns}) {
-    const std::optional<Cut>& cut = s == Side::rows ? cuts_[0] : cuts_[1];
+    const std::optional<Cut>& cut = cut_on(s);
     if (!cut) continue;
     double px, py;
     picture_point(wx, wy, &px, &py);
@@ -618,7 +614,7 @@ bool MapView::band_under(int wx, int wy, Side* side, int* group) const {
 void MapView::draw_cuts() {
   const Map& m = *map_;
   for (const Side side : {Side::rows, Side::columns}) {
-    const std::optional<Cut>& cut = side == Side::rows ? cuts_[0] : cuts_[1];
+    const std::optional<Cut>& cut = cut_on(side);
     if (!cut) continue;
     for (size_t g = 0; g < cut->groups.size(); ++g) {
       const Cut::Group& group = cut->groups[g];
@@ -632,6 +628,9 @@ void MapView::draw_cuts() {
         window_point(column_left(m, group.last + 1), m.top, &x1, &y1);
         y0 -= band_gap + band_width, y1 -= band_gap;
       }
+      // Only the bands in view: a cut of 20,000 genes may have as many.
+      const ViewArea a = area();
+      if (x1 < x() || y1 < y() || x0 > x() + a.vis_w || y0 > y() + a.vis_h) continue;
       fl_color(group_colours[g % std::size(group_colours)]);
       fl_rectf(static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
                std::max(1, static_cast<int>(std::ceil(x1 - x0))),
@@ -655,14 +654,14 @@ void MapView::draw_cuts() {
 }
 
 void MapView::copy_cut() {
-  const Cut& cut = *cut_of(cuts_, cut_side_);
+  const Cut& cut = *cut_on(cut_side_);
   const std::string text = cut_table(*map_, cut);
   Fl::copy(text.c_str(), static_cast<int>(text.size()), 1);
   show_pick_line("Copied " + cut_words(cut));
 }
 
 void MapView::save_cut() {
-  const Cut& cut = *cut_of(cuts_, cut_side_);
+  const Cut& cut = *cut_on(cut_side_);
   const std::string path = chosen_file("Save the groups", map_->data_path, cut_name(*map_, cut));
   if (path.empty()) return;
   // A name ending in .gmt takes the groups as gene sets.

@@ -104,6 +104,8 @@ class MapView : public PictureView {
   // A cut of each tree at most (rows, columns), the one made last, and
   // whether Ctrl+C and Ctrl+S take its groups (it came after the pick).
   std::optional<Cut> cuts_[2];
+  std::optional<Cut>& cut_on(Side side) { return cuts_[side == Side::rows ? 0 : 1]; }
+  const std::optional<Cut>& cut_on(Side side) const { return cuts_[side == Side::rows ? 0 : 1]; }
   Side cut_side_ = Side::rows;
   bool cut_taken_ = false;
   // What a find found, the one shown, and the text it was found by.
