@@ -95,14 +95,26 @@ bool cut_moved(const Map& map, Cut* cut, bool more) {
     const auto above = std::upper_bound(heights.begin(), heights.end(), cut->height);
     if (above == heights.begin()) return false;
     const double h = *(above - 1);
-    to = above - 1 == heights.begin() ? (h > 0 ? h / 2 : h - 1) : (h + *(above - 2)) / 2;
+    if (above - 1 == heights.begin()) {
+      to = h > 0 ? h / 2 : h - 1;
+    } else {
+      // Between it and the next join down; heights an ulp apart (as R's
+      // often are) have no number between them, and the lower one is kept.
+      const double below = *(above - 2);
+      to = (h + below) / 2;
+      if (!(to < h)) to = below;
+    }
   } else {
     // Above the lowest join it undoes.
     const auto above = std::upper_bound(heights.begin(), heights.end(), cut->height);
     if (above == heights.end()) return false;
     const double h = *above;
-    to = above + 1 == heights.end() ? h + std::max(std::abs(h) * 0.02, 1e-9)
-                                    : (h + *(above + 1)) / 2;
+    if (above + 1 == heights.end()) {
+      to = h + std::max(std::abs(h) * 0.02, 1e-9);
+    } else {
+      to = (h + *(above + 1)) / 2;
+      if (!(to < *(above + 1))) to = h;
+    }
   }
   *cut = cut_at(map, cut->side, to);
   return true;

@@ -1,7 +1,7 @@
 // Cuts across a heat map's trees, judged by R: on tables of many shapes,
-// with ties, each cut from one group down to six (and back) is R's cutree
-// of the tree it drew at that height, its groups numbered in the order
-// drawn; the table and the gene sets it copies read back in R and pandas.
+// with ties and near ties, each cut from one group to every leaf alone (and
+// back) is R's cutree of the tree it drew at that height, its groups
+// numbered in the order drawn; the table and the gene sets it copies read back in R and pandas.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -30,13 +30,21 @@ std::string groups_by_index(const Map& map, const Cut& cut) {
 TEST(Cut, EachStepIsRsCutreeOfTheDrawnTreeNumberedAsDrawn) {
   gui::TempDir dir;
   std::mt19937 random(44);
-  const struct { int rows, columns; } shapes[] = {{2, 3}, {7, 2}, {30, 12}, {200, 6}, {12, 40}};
+  // Besides the tied tables, one whose rows repeat a pattern: R's heights
+  // then come in pairs an ulp apart, with no number between them.
+  struct Shape {
+    int rows, columns;
+    std::string text;
+  } shapes[] = {{2, 3, ""},   {7, 2, ""},   {30, 12, ""},
+                {200, 6, ""}, {12, 40, ""}, {20, 6, gui::named_table()}};
   const HeatmapChoice clustered{"green", "red", true, SaveFormat::jpeg};
   gui::write_text(dir.path() / "profile.R", map_profile_text("report.txt", ""));
   std::string run;
   for (size_t n = 0; n < std::size(shapes); ++n) {
     const std::string name = "t" + std::to_string(n) + ".txt";
-    gui::write_text(dir.path() / name, gui::tied_table(shapes[n].rows, shapes[n].columns, random));
+    if (shapes[n].text.empty())
+      shapes[n].text = gui::tied_table(shapes[n].rows, shapes[n].columns, random);
+    gui::write_text(dir.path() / name, shapes[n].text);
     gui::write_text(dir.path() / (name + ".R"), r_script_text(name, clustered));
     run += "source('" + name + ".R')\nfile.rename('report.txt', '" + name + ".report')\n";
   }
@@ -52,7 +60,7 @@ TEST(Cut, EachStepIsRsCutreeOfTheDrawnTreeNumberedAsDrawn) {
                                  shapes[n].columns, &map));
     map.row_joins = drawn_joins(map, Side::rows);
     map.column_joins = drawn_joins(map, Side::columns);
-    // From one group, ] five times (or to every leaf alone), then [ back.
+    // From one group, ] to every leaf alone, then [ back.
     std::string cuts;
     for (const Side side : {Side::rows, Side::columns}) {
       const size_t leaves = side == Side::rows ? map.rows.size() : map.columns.size();
@@ -63,17 +71,14 @@ TEST(Cut, EachStepIsRsCutreeOfTheDrawnTreeNumberedAsDrawn) {
       ASSERT_EQ(cut.groups.size(), 1u);
       EXPECT_FALSE(cut_moved(map, &cut, false)) << "fewer than one group";
       std::vector<double> down;
-      for (int step = 0; step < 5 && cut_moved(map, &cut, true); ++step) {
+      for (size_t step = 0; step < leaves && cut_moved(map, &cut, true); ++step) {
         down.push_back(cut.height);
         char h[40];
         std::snprintf(h, sizeof h, "%.17g", cut.height);
         cuts += std::string(side == Side::rows ? "row" : "col") + " " + h +
                 groups_by_index(map, cut) + "\n";
       }
-      if (leaves <= 6) {
-        EXPECT_EQ(cut.groups.size(), leaves) << name;
-        EXPECT_FALSE(cut_moved(map, &cut, true)) << "more groups than leaves";
-      }
+      EXPECT_EQ(cut.groups.size(), leaves) << name;
       for (size_t i = down.size(); i-- > 1;) {
         ASSERT_TRUE(cut_moved(map, &cut, false));
         EXPECT_EQ(cut.height, down[i - 1]) << name;

@@ -252,6 +252,20 @@ TEST_F(Picking, ACutOfTheGenesTreeGivesRsGroupsAndMovesAJoinAtATime) {
     if (cut.compare(end - 2, 2, "\t1") == 0) first_group += cut.substr(at, end - at - 2) + "\n";
   EXPECT_EQ(copied(), first_group);
   gui::key(viewer, "Escape");  // the pick
+  // At either end the cut goes no further, and says why.
+  const auto presses = [&](const char* key) {
+    std::string keys;
+    for (size_t k = 0; k <= row_joins.size(); ++k) keys += std::string(key) + " ";
+    return keys;
+  };
+  gui::key(viewer, presses("bracketleft"));
+  EXPECT_NE(said().find("No fewer groups: the genes are one group"), std::string::npos) << said();
+  gui::key(viewer, presses("bracketright"));
+  EXPECT_NE(said().find("No more groups: every gene is a group of its own"), std::string::npos)
+      << said();
+  const std::string each = copied();
+  EXPECT_EQ(std::count(each.begin(), each.end(), '\n'), 21) << each;
+  EXPECT_EQ(each.substr(each.size() - 4), "\t20\n") << each;
   gui::key(viewer, "Escape");  // the cut
   gui::key(viewer, "ctrl+c");
   EXPECT_NE(said().find("Nothing is picked"), std::string::npos) << said();
