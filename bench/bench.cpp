@@ -265,6 +265,40 @@ void cancel(const char* data_path) {
 
 }  // namespace
 
+// A heat map of n genes by two samples over a 4724-pixel square picture,
+// its genes' tree joining neighbours pairwise, level by level, in a panel
+// of the picture's left 1000 pixels. Each join is a little higher than the
+// one before, and R draws the first leaves at the bottom: within a level
+// the top join is the highest, so that ] splits the top group and every
+// band below it takes the next colour.
+Map tree_map(int n) {
+  std::string text = "gene s1 s2\n";
+  for (int i = 0; i < n; ++i) text += "g" + std::to_string(i) + " 1 2\n";
+  Map map;
+  map.cells = std::make_shared<const TableCells>(std::make_shared<const std::string>(text));
+  map.clustered = true;
+  map.left = 1000, map.right = 4724, map.top = 0, map.bottom = 4724;
+  for (int i = 0; i < n; ++i) map.rows.push_back(i);
+  map.columns = {0, 1};
+  Tree tree;
+  std::vector<int> members;
+  for (int i = 1; i <= n; ++i) members.push_back(-i);
+  for (double level = 1; members.size() > 1; ++level) {
+    std::vector<int> next;
+    for (size_t i = 0; i + 1 < members.size(); i += 2) {
+      tree.merge.push_back({members[i], members[i + 1]});
+      tree.height.push_back(level + 1e-6 * static_cast<double>(tree.merge.size()));
+      next.push_back(static_cast<int>(tree.merge.size()));
+    }
+    if (members.size() % 2) next.push_back(members.back());
+    members = next;
+  }
+  map.row_tree = tree;
+  map.row_tree_panel = {tree.height.back(), 0, 0.5, n + 0.5, 0, 1000, 4724, 0};
+  map.row_joins = drawn_joins(map, Side::rows);
+  return map;
+}
+
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "create" && argc == 3) {
@@ -346,31 +380,8 @@ int main(int argc, char** argv) {
   if (mode == "cut" && argc == 3) {
     // A cut across a tree of N genes: made, moved ten joins down, and its
     // table copied; milliseconds each, the move's the slowest of the ten.
-    const int n = std::atoi(argv[2]);
-    std::string text = "gene s1 s2\n";
-    for (int i = 0; i < n; ++i) text += "g" + std::to_string(i) + " 1 2\n";
-    Map map;
-    map.cells = std::make_shared<const TableCells>(std::make_shared<const std::string>(text));
-    map.clustered = true;
-    for (int i = 0; i < n; ++i) map.rows.push_back(i);
-    map.columns = {0, 1};
-    // Neighbours joined pairwise, level by level, each join a little higher.
-    Tree tree;
-    std::vector<int> members;
-    for (int i = 1; i <= n; ++i) members.push_back(-i);
-    for (double level = 1; members.size() > 1; ++level) {
-      std::vector<int> next;
-      for (size_t i = 0; i + 1 < members.size(); i += 2) {
-        tree.merge.push_back({members[i], members[i + 1]});
-        tree.height.push_back(level + 1e-6 * tree.merge.size());
-        next.push_back(static_cast<int>(tree.merge.size()));
-      }
-      if (members.size() % 2) next.push_back(members.back());
-      members = next;
-    }
-    map.row_tree = tree;
-    map.row_tree_panel = {tree.height.back(), 0, 0.5, n + 0.5, 0, 1000, 4724, 0};
-    map.row_joins = drawn_joins(map, Side::rows);
+    const Map map = tree_map(std::atoi(argv[2]));
+    const Tree& tree = *map.row_tree;
     const auto ms = [](Clock::time_point t) { return 1000 * since(t); };
     auto t = Clock::now();
     Cut cut = cut_at(map, Side::rows, tree.height.back() / 2);
@@ -385,6 +396,14 @@ int main(int argc, char** argv) {
     const std::string table = cut_table(map, cut);
     std::printf("%.2f %.2f %.2f %zu\n", made, moved, ms(t), cut.groups.size());
     return table.empty();
+  }
+  if (mode == "cut-view" && argc == 4) {  // a viewer on a map of N genes, for an outside measure
+    const int side = viewer_side();
+    const FittedPicture picture = load_fitted_picture(argv[3], side, side);
+    if (picture.image == nullptr) return 1;
+    show_fitted_picture(argv[3], picture,
+                        std::make_shared<const Map>(tree_map(std::atoi(argv[2]))));
+    return Fl::run();
   }
   if (mode == "top" && argc == 3) {
     const auto start = Clock::now();

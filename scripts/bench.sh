@@ -34,6 +34,7 @@
 # - key 1, taken from outside (shared/tools' keypix: an XTest key press,
 #   then the window's pixels read until they change), against libjpeg-turbo
 #   alone decoding the region in view;
+# - ] and [ on a cut across a tree of 20,000 genes, taken from outside so;
 # - R's time and peak on tables of many shapes (SHAPES), against the
 #   program's estimate of them, one run each (they are long).
 # The outside measures are built from ../shared/tools beside the project
@@ -331,6 +332,32 @@ if [ -n "$outside" ]; then
   paste -d' ' key.fig libjpeg.fig | awk '{ print $1 - $3 }' > keygap.fig
   row "key 1 less libjpeg-turbo alone, run by run" keygap.fig 1
   row "key 1 to the frame that stays" key.fig 2
+
+  echo
+  echo "| a cut across a tree of 20,000 genes, taken from outside | median | slowest |"
+  echo "|---|---|---|"
+  "$bench" cut-view 20000 "$work/big.jpg" 2>/dev/null &
+  viewer=$!
+  id=""
+  until [ -n "$id" ]; do
+    sleep 0.2
+    id=$(xwininfo -root -tree | awk '/\(has no name\)/ && / 1000x1000\+/ { print $1; exit }')
+  done
+  sleep 0.5
+  # Ctrl and a click halfway up the tree; then ] and [ in turn, each
+  # recolouring the band across row 500.
+  xdotool mousemove --window "$id" 116 500 keydown ctrl click 1 keyup ctrl
+  sleep 0.5
+  : > more.fig
+  : > fewer.fig
+  for _ in $(seq "$runs"); do
+    "$work/keypix" "$id" bracketright >> more.fig
+    "$work/keypix" "$id" bracketleft >> fewer.fig
+  done
+  kill "$viewer"
+  wait "$viewer" 2>/dev/null || true
+  row "] to the frame that stays" more.fig 2
+  row "[ to the frame that stays" fewer.fig 2
 fi
 
 echo
