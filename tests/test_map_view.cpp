@@ -322,6 +322,14 @@ TEST_F(Picking, APictureWithoutAMapPicksNothing) {
   EXPECT_NE(said().find("no tree to cut"), std::string::npos) << said();
 }
 
+TEST_F(Picking, ASimpleHeatmapHasNoTreeToCutAndSaysSo) {
+  start("organs.txt", false);
+  gui::sh("xdotool keydown ctrl");
+  gui::click(viewer, 30, 500);
+  gui::sh("xdotool keyup ctrl");
+  EXPECT_NE(said().find("A Simple Heatmap has no trees to cut"), std::string::npos) << said();
+}
+
 // The box keeps a long name's start in view and itself inside the view,
 // at the left and the right; a missing value is NA; a name in Chinese is
 // drawn as it is written.
