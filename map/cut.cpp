@@ -39,20 +39,6 @@ std::string height_text(double h) {
   return text;
 }
 
-// A name as copied: whole, unless it holds what ends a line or a field,
-// then as the file writes it.
-std::string listed(const Map& map, Side side, int place) {
-  const TableCells& cells = *map.cells;
-  if (side == Side::rows) {
-    const size_t r = static_cast<size_t>(map.rows[static_cast<size_t>(place)]);
-    const std::string name = cells.row_name(r);
-    return name.find_first_of("\t\r\n") == std::string::npos ? name : cells.raw_row(r)[0];
-  }
-  const size_t c = static_cast<size_t>(map.columns[static_cast<size_t>(place)]);
-  const std::string name = cells.column_name(c);
-  return name.find_first_of("\t\r\n") == std::string::npos ? name : cells.raw_header()[c + 1];
-}
-
 }  // namespace
 
 Cut cut_at(const Map& map, Side side, double height) {
@@ -147,10 +133,12 @@ std::string cut_table(const Map& map, const Cut& cut) {
   // The row-name column's name heads the genes (gene, where it has none).
   std::string head = cut.side == Side::rows ? map.cells->header_name() : "sample";
   if (head.empty() || head.find_first_of("\t\r\n") != std::string::npos) head = "gene";
+  const std::vector<int>& order = cut.side == Side::rows ? map.rows : map.columns;
   std::string text = head + "\tgroup\n";
   for (size_t g = 0; g < cut.groups.size(); ++g)
     for (int p = cut.groups[g].first; p <= cut.groups[g].last; ++p)
-      text += listed(map, cut.side, p) + "\t" + std::to_string(g + 1) + "\n";
+      text += listed_name(map, cut.side, order[static_cast<size_t>(p)]) + "\t" +
+              std::to_string(g + 1) + "\n";
   return text;
 }
 

@@ -67,6 +67,14 @@ std::string column_name(const Map& map, int place) {
   return map.cells->column_name(static_cast<size_t>(map.columns[static_cast<size_t>(place)]));
 }
 
+std::string listed_name(const Map& map, Side side, int index) {
+  const TableCells& cells = *map.cells;
+  const size_t i = static_cast<size_t>(index);
+  const std::string name = side == Side::rows ? cells.row_name(i) : cells.column_name(i);
+  if (name.find_first_of("\t\r\n") == std::string::npos) return name;
+  return side == Side::rows ? cells.raw_row(i)[0] : cells.raw_header()[i + 1];
+}
+
 std::vector<Found> find_names(const Map& map, const std::string& typed) {
   const size_t from = typed.find_first_not_of(" \t\r\n");
   if (from == std::string::npos || map.cells == nullptr) return {};

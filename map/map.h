@@ -99,6 +99,11 @@ std::string column_name(const Map& map, int place);
 double column_left(const Map& map, int place);
 double column_width(const Map& map);
 
+// The name of the table's row (or column) `index`, from 0, as a list of
+// names copies it: whole, unless it holds what ends a line or a field, then
+// as the file writes it.
+std::string listed_name(const Map& map, Side side, int index);
+
 // A name as the box and the lines of the viewer show it: a tab or a line
 // break inside it as a visible mark.
 std::string shown_name(const std::string& name);

@@ -36,12 +36,6 @@ std::vector<int> columns_of(const Map& map, const Selection& s) {
   return std::vector<int>(map.columns.begin() + s.across0, map.columns.begin() + s.across1 + 1);
 }
 
-// A name on a line of its own, unless it holds what ends a line or a
-// field: then as the file writes it.
-std::string listed(const std::string& name, const std::string& raw) {
-  return name.find_first_of("\t\r\n") == std::string::npos ? name : raw;
-}
-
 // A name as a file name takes it: letters, digits, ".", "-" and "_".
 std::string file_word(const std::string& name) {
   std::string word;
@@ -171,20 +165,13 @@ std::string selection_words(const Map& map, const Selection& s) {
 }
 
 std::string copied_text(const Map& map, const Selection& s) {
-  const TableCells& cells = *map.cells;
   std::string text;
   switch (s.kind) {
     case Selection::Kind::rows:
-      for (int r : rows_of(map, s))
-        text += listed(cells.row_name(static_cast<size_t>(r)),
-                       cells.raw_row(static_cast<size_t>(r))[0]) +
-                "\n";
+      for (int r : rows_of(map, s)) text += listed_name(map, Side::rows, r) + "\n";
       return text;
     case Selection::Kind::columns:
-      for (int c : columns_of(map, s))
-        text += listed(cells.column_name(static_cast<size_t>(c)),
-                       cells.raw_header()[static_cast<size_t>(c) + 1]) +
-                "\n";
+      for (int c : columns_of(map, s)) text += listed_name(map, Side::columns, c) + "\n";
       return text;
     case Selection::Kind::block:
       return saved_table(map, s);

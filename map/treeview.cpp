@@ -27,7 +27,6 @@ std::string node(int member, const char* leaf) {
 
 }  // namespace
 
-
 std::string cdt_head(const Map& map) {
   const TableCells& cells = *map.cells;
   std::string text = "GID\t" + flat(cells.header_name()) + "\tNAME\tGWEIGHT";
