@@ -61,6 +61,12 @@ struct Map {
   std::shared_ptr<const TableCells> cells;
   std::string data_path;
   bool clustered = false;
+  // The colours R gave the cells (see map/colours.h): its palette, low to
+  // high, and either the breaks between them (heatmap.2's, one more) or
+  // the range of the scaled values image spreads them over (heatmap's,
+  // two); empty when R did not tell them.
+  std::vector<std::array<unsigned char, 3>> palette;
+  std::vector<double> breaks, value_range;
 };
 
 // The places (from the top, from the left) of the cell under the picture

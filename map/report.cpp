@@ -11,7 +11,8 @@ namespace {
 
 // The report's lines by their first word: "map", "device", "panel" (one
 // for each of R's plot regions, in the order drawn), "rows", "columns",
-// "rowmerge", "rowheight", "colmerge", "colheight" and "end".
+// "rowmerge", "rowheight", "colmerge", "colheight", "colours", "breaks" or
+// "zlim", and "end".
 using Lines = std::multimap<std::string, std::vector<double>>;
 
 Lines lines_of(const std::string& report) {
@@ -106,6 +107,38 @@ std::optional<Tree> tree_of(const Lines& lines, const char* merge, const char* h
   return tree;
 }
 
+// The palette and its breaks (or range), when they are whole: a palette
+// of red, green and blue from 0 to 255, and as many breaks as colours and
+// one, rising, or a range low to high. Else the map has no colours.
+void read_colours(const Lines& lines, Map* map) {
+  const std::vector<double>* rgb = only(lines, "colours");
+  const std::vector<double>* breaks = only(lines, "breaks");
+  const std::vector<double>* range = only(lines, "zlim");
+  if (rgb == nullptr || rgb->empty() || rgb->size() % 3 != 0 || rgb->size() > 3 * 65536) return;
+  if (std::any_of(rgb->begin(), rgb->end(),
+                  [](double v) { return !(v >= 0 && v <= 255) || v != std::floor(v); }))
+    return;
+  const size_t n = rgb->size() / 3;
+  const auto finite = [](const std::vector<double>& v) {
+    return std::all_of(v.begin(), v.end(), [](double d) { return std::isfinite(d); });
+  };
+  if (breaks != nullptr) {
+    if (breaks->size() != n + 1 || !finite(*breaks) ||
+        !std::is_sorted(breaks->begin(), breaks->end()))
+      return;
+    map->breaks = *breaks;
+  } else if (range != nullptr && range->size() == 2 && finite(*range) &&
+             (*range)[0] <= (*range)[1]) {
+    map->value_range = *range;
+  } else {
+    return;
+  }
+  for (size_t i = 0; i < n; ++i)
+    map->palette.push_back({static_cast<unsigned char>((*rgb)[3 * i]),
+                            static_cast<unsigned char>((*rgb)[3 * i + 1]),
+                            static_cast<unsigned char>((*rgb)[3 * i + 2])});
+}
+
 }  // namespace
 
 long long report_limit(long rows, long columns) {
@@ -167,5 +200,6 @@ DataProblem read_map_report(const std::string& report, long rows, long columns, 
     map->column_tree.reset();
   else
     map->column_tree_panel = *column_panel;
+  read_colours(lines, map);
   return {};
 }

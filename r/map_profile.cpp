@@ -49,6 +49,19 @@ const char* const hooks = R"(local({
       lines <- c(lines, paste(paste0(side, "merge"), paste(t(tree$merge), collapse = " ")),
                  paste(paste0(side, "height"), paste(num(tree$height), collapse = " ")))
     }
+    # The colours of the cells: heatmap.2 gives its breaks between them;
+    # heatmap passes its colours on to image (in its ...), which spreads
+    # them over the range of its (scaled) x.
+    lines <- c(lines, tryCatch({
+      # (h$col would be heatmap's colInd: $ matches a name's start.)
+      breaks <- h[["breaks"]]
+      col <- if (!is.null(h[["col"]])) h[["col"]] else eval(quote(list(...)[["col"]]), frame)
+      z <- if (is.null(breaks)) get("x", envir = frame) else NULL
+      z <- z[is.finite(z)]
+      c(paste("colours", paste(grDevices::col2rgb(col), collapse = " ")),
+        if (!is.null(breaks)) paste("breaks", paste(num(breaks), collapse = " "))
+        else if (length(z)) paste("zlim", paste(num(range(z)), collapse = " ")))
+    }, error = function(e) character()))
     if (!is.null(reused)) lines <- c(lines, paste("reused", reused$hits))
     writeLines(c(lines, "end"), report)
   }
