@@ -59,6 +59,11 @@ constexpr int arrow_step = 100;
 // is drawn, or after this long should it not be.
 constexpr double map_files_after_seconds = 0.5;
 
+// A close-up's cells are this many screen pixels a side, its names this
+// many pixels high: a size that reads.
+constexpr int close_up_cell = 18;
+constexpr int close_up_font = 14;
+
 // The square a viewer fits its picture to.
 constexpr int viewer_box = 1000;
 

@@ -12,6 +12,7 @@
 
 #include "harness/gui.h"
 #include "harness/judge.h"
+#include "map/colours.h"
 #include "map/report.h"
 #include "map/selection.h"
 #include "map/tree.h"
@@ -272,6 +273,55 @@ TEST_F(Picking, ACutOfTheGenesTreeGivesRsGroupsAndMovesAJoinAtATime) {
   EXPECT_TRUE(program->running());
 }
 
+// Enter on a picked branch opens its close-up: its title, every cell in
+// the colour R gave it, the genes' and samples' names in the order drawn
+// (OCR); Ctrl+Enter in the find field shows a gene found alone.
+TEST_F(Picking, ACloseUpOfABranchShowsRsColoursAndEveryName) {
+  judge();
+  map_as_drawn();
+  start();
+  const gui::RJoin& branch = row_joins[static_cast<size_t>(branch_of_some(row_joins))];
+  click_r_join(branch);
+  gui::key(viewer, "Return");
+  const size_t genes = branch.leaves.size();
+  gui::Window close =
+      gui::wait_window("organs.txt: " + std::to_string(genes) + " genes x 6 samples");
+  ASSERT_FALSE(close.id.empty()) << said();
+  gui::settle(close);
+  const int cell = 18;
+  std::vector<int> across(6);
+  for (int c = 0; c < 6; ++c) across[static_cast<size_t>(c)] = c;
+  const std::vector<unsigned char> px = gui::window_pixels(close);
+  for (size_t r = 0; r < genes; ++r) {
+    const int place = static_cast<int>(
+        std::find(map.rows.begin(), map.rows.end(), branch.leaves[r]) - map.rows.begin());
+    const std::vector<std::optional<Colour>> colours = row_colours(map, place, across);
+    for (size_t c = 0; c < 6; ++c) {
+      ASSERT_TRUE(colours[c]);
+      const size_t at =
+          3 * ((r * cell + cell / 2) * static_cast<size_t>(close.w) + c * cell + cell / 2);
+      EXPECT_EQ((Colour{px[at], px[at + 1], px[at + 2]}), *colours[c]) << r << "," << c;
+    }
+  }
+  const int cells_h = static_cast<int>(genes) * cell;
+  std::string read = gui::ocr_block(close, 6 * cell, 0, close.w - 6 * cell - 20, cells_h);
+  read.erase(std::remove(read.begin(), read.end(), ' '), read.end());
+  EXPECT_EQ(read, names_of(branch.leaves, true));
+  read = gui::ocr_block(close, 0, cells_h + 3, 6 * cell, 50, 90);  // above the scrollbar
+  read.erase(std::remove(read.begin(), read.end(), ' '), read.end());
+  EXPECT_EQ(read, names_of(drawn_columns(), false));
+
+  gui::key(close, "Escape");
+
+  gui::key(viewer, "Escape");
+  gui::key(viewer, "ctrl+f");
+  gui::type(viewer, "KRAS");
+  gui::key(viewer, "ctrl+Return");
+  close = gui::wait_window("organs.txt: 1 gene x 6 samples");
+  ASSERT_FALSE(close.id.empty());
+  EXPECT_TRUE(program->running());
+}
+
 TEST_F(Picking, CtrlSSavesThePickAndAsksBeforeWritingOverAFile) {
   judge();
   start();
@@ -307,7 +357,7 @@ TEST_F(Picking, CtrlSSavesThePickAndAsksBeforeWritingOverAFile) {
 }
 
 // Without a map (here an R that reads no profile of the program's), a
-// click picks nothing and Ctrl+C says why.
+// click picks nothing, and Ctrl+C, a cut and a close-up say why.
 TEST_F(Picking, APictureWithoutAMapPicksNothing) {
   gui::wrap_rscript(launch, dir.path(), "unset R_PROFILE");
   start();
@@ -320,6 +370,8 @@ TEST_F(Picking, APictureWithoutAMapPicksNothing) {
   gui::click(viewer, 30, 500);
   gui::sh("xdotool keyup ctrl");
   EXPECT_NE(said().find("no tree to cut"), std::string::npos) << said();
+  gui::key(viewer, "Return");
+  EXPECT_NE(said().find("it has no close-up"), std::string::npos) << said();
 }
 
 TEST_F(Picking, ASimpleHeatmapHasNoTreeToCutAndSaysSo) {

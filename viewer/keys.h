@@ -23,6 +23,7 @@ enum class ViewerCommand {
   fewer_groups,
   find,
   find_next,
+  close_up,
   copy,
   save,
   keys_card,

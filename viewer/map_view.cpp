@@ -20,6 +20,7 @@
 #include "platform/terminal.h"
 #include "platform/text.h"
 #include "platform/tunables.h"
+#include "viewer/close_up.h"
 #include "viewer/keys.h"
 #include "viewer/keys_card.h"
 #include "viewer/zoom.h"
@@ -271,6 +272,35 @@ std::string nothing_picked(const Map* map) {
 
 }  // namespace
 
+void MapView::open_close_up(bool found_first) {
+  if (map_ == nullptr)
+    return show_pick_line(
+        "This picture has no map of its cells, so it has no close-up: a heat map that Create New "
+        "Heatmap makes has one");
+  // A name found whole is the one meant, not the names it begins.
+  std::vector<Found> found;
+  for (const Found& f : found_)
+    if (f.whole) found.push_back(f);
+  if (found.empty()) found = found_;
+  CloseUpPlaces places;
+  if (picking() && !(found_first && !found.empty()))
+    places = close_up_of(*map_, pick_);
+  else if (!found.empty())
+    places = close_up_of(*map_, found);
+  else
+    return show_pick_line(map_->clustered
+                              ? "Nothing is picked or found: click a join of a tree, hold Shift "
+                                "and drag over the cells, or find a name with Ctrl+F; then Enter "
+                                "shows it close up"
+                              : "Nothing is picked or found: hold Shift and drag over the cells, "
+                                "or find a name with Ctrl+F; then Enter shows it close up");
+  if (map_->palette.empty())
+    return show_pick_line(
+        "R did not tell the colours of this map's cells, so it has no close-up: Create New "
+        "Heatmap again to have them");
+  show_close_up(map_, std::move(places));
+}
+
 void MapView::copy_pick() {
   if (cut_taken_ && cut_on(cut_side_)) return copy_cut();
   if (!picking()) return show_pick_line(nothing_picked(map_.get()));
@@ -347,6 +377,8 @@ bool MapView::handle_key() {
       case C::fewer_groups:
         if (cutting()) return move_cut(command == C::more_groups), true;
         break;
+      case C::close_up:
+        return open_close_up(), true;
       case C::keys_card:
         return show_keys_card(), true;
       default:

@@ -47,6 +47,13 @@ class MapView : public PictureView {
   // goes), outlined and named beside it; false, said beside the field,
   // when none is found.
   bool find_name(const std::string& text);
+  // Whether `text` is what the names found were found by.
+  bool found(const std::string& text) const { return !found_.empty() && text == found_text_; }
+
+  // Opens a close-up of what is picked (else of the names found), or of
+  // the names found (else of what is picked); says along the foot why
+  // there is none.
+  void open_close_up(bool found_first = false);
 
   // What is picked, and its end (Escape).
   bool picking() const { return pick_.kind != Selection::Kind::none; }

@@ -61,8 +61,15 @@ void viewer_callback(Fl_Widget* w, void* view) {
 }
 
 // Return finds the text, or the next name it finds.
-void find_callback(Fl_Widget* w, void* view) {
-  static_cast<MapView*>(view)->find_name(static_cast<Fl_Input*>(w)->value());
+// Enter finds the next name; Ctrl+Enter shows what is found close up.
+void find_callback(Fl_Widget* w, void* data) {
+  MapView* view = static_cast<MapView*>(data);
+  const std::string text = static_cast<Fl_Input*>(w)->value();
+  if (Fl::event_state() & FL_CTRL) {
+    if (!view->found(text)) view->find_name(text);
+    return view->open_close_up(true);
+  }
+  view->find_name(text);
 }
 
 }  // namespace

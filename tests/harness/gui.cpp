@@ -314,6 +314,17 @@ std::string ocr_line(const Window& win, int x, int y, int w, int h, const std::s
   return sh(tesseract + quote(shot.string()) + " - --psm 7 -l " + quote(language) + " 2>/dev/null");
 }
 
+std::string ocr_block(const Window& win, int x, int y, int w, int h, int turn) {
+  TempDir dir;
+  const fs::path shot = dir.path() / "shot.png";
+  screenshot(win, shot);
+  const std::string crop = std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) +
+                           "+" + std::to_string(y);
+  run("/usr/bin/convert " + quote(shot.string()) + " -crop " + crop + " +repage -rotate " +
+      std::to_string(turn) + " -resize 300% " + quote(shot.string()));
+  return sh(tesseract + quote(shot.string()) + " - --psm 6 2>/dev/null");
+}
+
 std::string ocr_box(const Window& win, int r, int g, int b, const std::string& language, int* left,
                     int* right) {
   const std::vector<unsigned char> px = window_pixels(win);

@@ -104,6 +104,9 @@ Window wait_window_saying(const std::string& name, const std::string& words, std
 // `language` is tesseract's ("eng", "chi_sim+eng").
 std::string ocr_line(const Window& win, int x, int y, int w, int h,
                      const std::string& language = "eng");
+// The lines of text in a part of the window, turned `turn` degrees
+// clockwise first (90 for names that read upwards), read by OCR.
+std::string ocr_block(const Window& win, int x, int y, int w, int h, int turn = 0);
 // The text of the box of colour (r, g, b) the window shows (a tooltip's,
 // say), read by OCR; empty when it shows none. Its place, if asked.
 std::string ocr_box(const Window& win, int r, int g, int b, const std::string& language = "eng",
