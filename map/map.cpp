@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "platform/text.h"
 #include "table/cells.h"
@@ -100,6 +101,69 @@ std::vector<Found> find_names(const Map& map, const std::string& typed) {
   found.insert(found.end(), whole.begin(), whole.end());
   found.insert(found.end(), begun.begin(), begun.end());
   return found;
+}
+
+std::vector<std::string> listed_names(const std::string& text) {
+  const char* splits = text.find_first_of("\n\r\t,;") != std::string::npos ? "\n\r\t,;" : " ";
+  std::vector<std::string> names;
+  std::set<std::string> seen;
+  for (size_t at = 0; at <= text.size();) {
+    const size_t end = std::min(text.find_first_of(splits, at), text.size());
+    std::string name = text.substr(at, end - at);
+    name.erase(0, name.find_first_not_of(' '));
+    name.erase(name.find_last_not_of(' ') + 1);
+    std::string key;
+    for (char c : name) key += folded(c);
+    if (!name.empty() && seen.insert(key).second) names.push_back(name);
+    at = end + 1;
+  }
+  if (names.size() < 2) names.clear();
+  return names;
+}
+
+std::vector<Found> find_listed(const Map& map, const std::vector<std::string>& names,
+                               std::vector<std::string>* missing) {
+  // The names, case aside, each to the places that bear it.
+  const auto key_of = [](const std::string& name) {
+    std::string key;
+    for (char c : name) key += folded(c);
+    return key;
+  };
+  std::set<std::string> wanted;
+  for (const std::string& n : names) wanted.insert(key_of(n));
+  std::set<std::string> had;
+  std::vector<Found> found;
+  const auto look = [&](Side side, size_t n, const auto& name_at) {
+    for (size_t place = 0; place < n; ++place) {
+      const std::string key = key_of(name_at(map, static_cast<int>(place)));
+      if (wanted.count(key) == 0) continue;
+      had.insert(key);
+      found.push_back({side, static_cast<int>(place), true});
+    }
+  };
+  if (map.cells != nullptr) {
+    look(Side::rows, map.rows.size(), row_name);
+    look(Side::columns, map.columns.size(), column_name);
+  }
+  missing->clear();
+  for (const std::string& n : names)
+    if (had.count(key_of(n)) == 0) missing->push_back(n);
+  return found;
+}
+
+std::string listed_words(size_t listed, const std::vector<Found>& found,
+                         const std::vector<std::string>& missing) {
+  const size_t named = listed - missing.size();
+  std::string words =
+      std::to_string(named) + " of " + std::to_string(listed) + " names listed are found";
+  if (found.size() != named)
+    words += " (" + std::to_string(found.size()) +
+             (found.size() == 1 ? " row or column)" : " rows or columns)");
+  if (!missing.empty()) {
+    words += "; not found: \"" + missing.front() + "\"";
+    if (missing.size() > 1) words += " and " + std::to_string(missing.size() - 1) + " more";
+  }
+  return words + " (Ctrl+Enter shows them close up)";
 }
 
 std::string find_words(const std::string& typed, const std::vector<Found>& found, size_t at) {

@@ -89,6 +89,22 @@ std::vector<Found> find_names(const Map& map, const std::string& text);
 // or sample has a name that begins with ..." for none.
 std::string find_words(const std::string& text, const std::vector<Found>& found, size_t at);
 
+// The names of a list pasted into the find field: one a line, or split
+// by tabs, commas or semicolons, blanks around each left out (or split by
+// blanks, when it has none of those); each once. Fewer than two names is
+// no list.
+std::vector<std::string> listed_names(const std::string& text);
+
+// The genes (and samples) whose names the list gives whole, case aside,
+// in the order drawn; the names listed that none has, in the list's order.
+std::vector<Found> find_listed(const Map& map, const std::vector<std::string>& names,
+                               std::vector<std::string>* missing);
+
+// "12 of 14 names listed are found (15 rows or columns); not found: \"FOO\"
+// and 1 more (Ctrl+Enter shows them close up)".
+std::string listed_words(size_t listed, const std::vector<Found>& found,
+                         const std::vector<std::string>& missing);
+
 // The name of what was found.
 std::string found_name(const Map& map, const Found& f);
 

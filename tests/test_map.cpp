@@ -74,6 +74,40 @@ TEST(FindNames, TakesWholeNamesFirstThenThoseBegunThenTheSamples) {
   EXPECT_EQ(find_words("BRCA", {}, 0), "No gene or sample has a name that begins with \"BRCA\"");
 }
 
+// A list pasted: its names, each once; each found whole, case aside, in
+// the order drawn; those missing said.
+TEST(FindNames, AListPastedFindsEachNameWholeAndSaysWhatIsMissing) {
+  const struct {
+    const char* text;
+    const char* names;
+  } lists[] = {
+      {"MYC\nTP53\r\nBRCA1\nmyc\n", "MYC|TP53|BRCA1|"},  // a column, one name twice
+      {"MYC, TP53;BRCA1", "MYC|TP53|BRCA1|"},
+      {"MYC\tmy gene", "MYC|my gene|"},  // blanks inside a name kept
+      {"MYC TP53  BRCA1", "MYC|TP53|BRCA1|"},
+      {"TP53\n", ""},  // one name is no list
+  };
+  for (const auto& l : lists) {
+    std::string names;
+    for (const std::string& n : listed_names(l.text)) names += n + "|";
+    EXPECT_EQ(names, l.names) << l.text;
+  }
+  Map m = three_by_two();  // from the top: MYC, TP53, tp53bp1, tp53
+  m.cells = std::make_shared<const TableCells>(std::make_shared<const std::string>(
+      "gene a b\nTP53 1 2\ntp53bp1 5 5\nMYC 0.5 NA\ntp53 1 1\n"));
+  m.rows = {2, 0, 1, 3};
+  std::vector<std::string> missing;
+  const std::vector<Found> found =
+      find_listed(m, {"tp53", "BRCA1", "MYC", "tp53bp1", "X"}, &missing);
+  std::string places;
+  for (const Found& f : found) places += std::to_string(f.place) + " ";
+  EXPECT_EQ(places, "0 1 2 3 ");
+  EXPECT_EQ(missing, (std::vector<std::string>{"BRCA1", "X"}));
+  EXPECT_EQ(listed_words(5, found, missing),
+            "3 of 5 names listed are found (4 rows or columns); not found: \"BRCA1\" and 1 more "
+            "(Ctrl+Enter shows them close up)");
+}
+
 TEST(CellLabel, NamesTheCellAsTheFileWritesItAndTheColourSimpleShows) {
   EXPECT_EQ(cell_label(three_by_two(), 1, 0), "TP53 \xc2\xb7 b \xc2\xb7 2");
   EXPECT_EQ(cell_label(three_by_two(false), 1, 0), "TP53 \xc2\xb7 b \xc2\xb7 2 (scaled 0.71)");
@@ -110,7 +144,7 @@ TEST(CellLabel, ShortensLongNamesInTheirMiddleToFit) {
     const std::string fitted = cell_label(m, 1, 1, width, characters);
     EXPECT_LE(characters(fitted), width) << fitted;
     EXPECT_EQ(fitted.rfind("ENSG0", 0), 0u) << fitted;  // its start
-    EXPECT_EQ(fitted.substr(fitted.size() - 1), "1");        // and the value
+    EXPECT_EQ(fitted.substr(fitted.size() - 1), "1");   // and the value
   }
   EXPECT_EQ(cell_label(m, 1, 1, 1000, characters), whole);
 }

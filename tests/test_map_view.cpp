@@ -319,6 +319,27 @@ TEST_F(Picking, ACloseUpOfABranchShowsRsColoursAndEveryName) {
   gui::key(viewer, "ctrl+Return");
   close = gui::wait_window("organs.txt: 1 gene x 6 samples");
   ASSERT_FALSE(close.id.empty());
+  gui::key(close, "Escape");
+
+  // A list pasted, as a spreadsheet's column comes: one name missing, one
+  // twice; its close-up holds the genes found in the map's order.
+  gui::key(viewer, "ctrl+f End shift+Home BackSpace");
+  gui::sh("printf 'KRAS\\nmyc\\nNOPE\\nKRAS\\nPTEN\\n' | xclip -selection clipboard >/dev/null 2>&1");
+  gui::key(viewer, "ctrl+v Return");
+  const std::string words = gui::ocr_line(viewer, 355, 960, 640, 40);
+  EXPECT_NE(words.find("3 of 4 names listed are found"), std::string::npos) << words;
+  EXPECT_NE(words.find("NOPE"), std::string::npos) << words;
+  gui::key(viewer, "ctrl+Return");
+  close = gui::wait_window("organs.txt: 3 genes x 6 samples");
+  ASSERT_FALSE(close.id.empty());
+  std::vector<int> listed;
+  for (int place = 0; place < 20; ++place) {
+    const std::string name = row_name(map, place);
+    if (name == "KRAS" || name == "MYC" || name == "PTEN") listed.push_back(map.rows[place]);
+  }
+  read = gui::ocr_block(close, 6 * cell, 0, close.w - 6 * cell - 20, 3 * cell);
+  read.erase(std::remove(read.begin(), read.end(), ' '), read.end());
+  EXPECT_EQ(read, names_of(listed, true));
   EXPECT_TRUE(program->running());
 }
 

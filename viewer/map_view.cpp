@@ -95,6 +95,8 @@ void MapView::close_find() {
   find_bar_->hide();
   found_.clear();
   found_text_.clear();
+  listed_ = 0;
+  missing_.clear();
   lay_out_bars();
   take_focus();
 }
@@ -102,13 +104,18 @@ void MapView::close_find() {
 bool MapView::find_name(const std::string& text) {
   if (map_ == nullptr) return false;
   if (text != found_text_ || found_.empty()) {
-    found_ = find_names(*map_, text);
+    // A list pasted finds each of its names whole; a name, all it begins.
+    const std::vector<std::string> list = listed_names(text);
+    listed_ = list.size();
+    found_ = list.empty() ? find_names(*map_, text) : find_listed(*map_, list, &missing_);
     found_at_ = 0;
     found_text_ = text;
   } else {
     found_at_ = (found_at_ + 1) % found_.size();
   }
-  find_says_->copy_label(find_words(text, found_, found_at_).c_str());
+  find_says_->copy_label(
+      (listed_ > 0 ? listed_words(listed_, found_, missing_) : find_words(text, found_, found_at_))
+          .c_str());
   window()->redraw();
   if (found_.empty()) return false;
   show_found();
@@ -503,6 +510,14 @@ void MapView::draw_over() {
       }
     }
     if (finding() && !found_.empty()) {
+      if (listed_ > 0)  // every name of a list, the one gone to named below
+        for (const Found& g : found_) {
+          const bool row = g.side == Side::rows;
+          const double px0 = row ? m.left : column_left(m, g.place);
+          const double py0 = row ? row_top(m, g.place) : m.top;
+          outline(px0, py0, row ? m.right : px0 + column_width(m),
+                  row ? py0 + row_height(m) : m.bottom, FL_BLACK);
+        }
       const Found& f = found_[found_at_];
       const bool row = f.side == Side::rows;
       const double px0 = row ? m.left : column_left(m, f.place);

@@ -119,6 +119,9 @@ class MapView : public PictureView {
   std::vector<Found> found_;
   size_t found_at_ = 0;
   std::string found_text_;
+  // For a list pasted: how many names it gives, and those not found.
+  size_t listed_ = 0;
+  std::vector<std::string> missing_;
   Fl_Group* find_bar_ = nullptr;
   Fl_Input* find_field_ = nullptr;
   Fl_Box* find_says_ = nullptr;
