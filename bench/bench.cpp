@@ -265,21 +265,32 @@ void cancel(const char* data_path) {
 
 }  // namespace
 
-// A heat map of n genes by two samples over a 4724-pixel square picture,
-// its genes' tree joining neighbours pairwise, level by level, in a panel
-// of the picture's left 1000 pixels. Each join is a little higher than the
+// A heat map of n genes by `columns` samples, in a grey ramp, over a
+// 4724-pixel square picture; its genes' tree joins neighbours pairwise,
+// level by level, in a panel of the picture's left 1000 pixels. Each join is a little higher than the
 // one before, and R draws the first leaves at the bottom: within a level
 // the top join is the highest, so that ] splits the top group and every
 // band below it takes the next colour.
-Map tree_map(int n) {
-  std::string text = "gene s1 s2\n";
-  for (int i = 0; i < n; ++i) text += "g" + std::to_string(i) + " 1 2\n";
+Map tree_map(int n, int columns = 2) {
+  std::string text = "gene";
+  for (int c = 1; c <= columns; ++c) text += " s" + std::to_string(c);
+  for (int i = 0; i < n; ++i) {
+    text += "\ng" + std::to_string(i);
+    for (int c = 0; c < columns; ++c) text += " " + std::to_string((i * 7 + c * 3) % 256);
+  }
   Map map;
-  map.cells = std::make_shared<const TableCells>(std::make_shared<const std::string>(text));
+  map.cells = std::make_shared<const TableCells>(std::make_shared<const std::string>(text + "\n"));
   map.clustered = true;
   map.left = 1000, map.right = 4724, map.top = 0, map.bottom = 4724;
   for (int i = 0; i < n; ++i) map.rows.push_back(i);
-  map.columns = {0, 1};
+  for (int c = 0; c < columns; ++c) map.columns.push_back(c);
+  // A grey ramp over the values 0 to 255.
+  for (int v = 0; v < 256; ++v) {
+    const auto g = static_cast<unsigned char>(v);
+    map.palette.push_back({g, g, g});
+    map.breaks.push_back(v - 0.5);
+  }
+  map.breaks.push_back(255.5);
   Tree tree;
   std::vector<int> members;
   for (int i = 1; i <= n; ++i) members.push_back(-i);
@@ -397,12 +408,13 @@ int main(int argc, char** argv) {
     std::printf("%.2f %.2f %.2f %zu\n", made, moved, ms(t), cut.groups.size());
     return table.empty();
   }
-  if (mode == "cut-view" && argc == 4) {  // a viewer on a map of N genes, for an outside measure
+  if (mode == "cut-view" && argc == 5) {
+    // A viewer on a map of N genes by M samples, for an outside measure.
     const int side = viewer_side();
-    const FittedPicture picture = load_fitted_picture(argv[3], side, side);
+    const FittedPicture picture = load_fitted_picture(argv[4], side, side);
     if (picture.image == nullptr) return 1;
-    show_fitted_picture(argv[3], picture,
-                        std::make_shared<const Map>(tree_map(std::atoi(argv[2]))));
+    const Map map = tree_map(std::atoi(argv[2]), std::atoi(argv[3]));
+    show_fitted_picture(argv[4], picture, std::make_shared<const Map>(map));
     return Fl::run();
   }
   if (mode == "top" && argc == 3) {

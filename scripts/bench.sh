@@ -35,6 +35,9 @@
 #   then the window's pixels read until they change), against libjpeg-turbo
 #   alone decoding the region in view;
 # - ] and [ on a cut across a tree of 20,000 genes, taken from outside so;
+#   and Enter on its root's branch of 20,000 genes by 57 samples until the
+#   close-up's window is mapped (shared/tools' mapwait), and the memory the
+#   close-up holds;
 # - R's time and peak on tables of many shapes (SHAPES), against the
 #   program's estimate of them, one run each (they are long).
 # The outside measures are built from ../shared/tools beside the project
@@ -72,7 +75,7 @@ cd "$work"
 # The outside measures, when they are there.
 tools="$root/../shared/tools"
 outside=""
-if [ -d "$tools" ] && for t in mapat keypix; do
+if [ -d "$tools" ] && for t in mapat keypix mapwait; do
   gcc -O2 "$tools/$t.c" -lX11 -lXtst -o "$work/$t" 2>/dev/null || exit 1
 done; then outside=yes; fi
 
@@ -336,7 +339,7 @@ if [ -n "$outside" ]; then
   echo
   echo "| a cut across a tree of 20,000 genes, taken from outside | median | slowest |"
   echo "|---|---|---|"
-  "$bench" cut-view 20000 "$work/big.jpg" 2>/dev/null &
+  "$bench" cut-view 20000 57 "$work/big.jpg" 2>/dev/null &
   viewer=$!
   id=""
   until [ -n "$id" ]; do
@@ -354,10 +357,40 @@ if [ -n "$outside" ]; then
     "$work/keypix" "$id" bracketright >> more.fig
     "$work/keypix" "$id" bracketleft >> fewer.fig
   done
-  kill "$viewer"
-  wait "$viewer" 2>/dev/null || true
   row "] to the frame that stays" more.fig 2
   row "[ to the frame that stays" fewer.fig 2
+
+  echo
+  echo "| a close-up of a branch of 20,000 genes by 57 samples | median | slowest |"
+  echo "|---|---|---|"
+  # The root's join picked, then Enter, once to learn the close-up's size.
+  xdotool mousemove --window "$id" 11 500 click 1
+  rest=$(awk '/^VmRSS/ { print $2 }' "/proc/$viewer/status")
+  xdotool key Return
+  close=""
+  until [ -n "$close" ]; do
+    sleep 0.2
+    close=$(xwininfo -root -tree | awk '/genes x 57 samples/ { print $1; exit }')
+  done
+  size=$(xwininfo -id "$close" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
+  open=$(awk '/^VmRSS/ { print $2 }' "/proc/$viewer/status")
+  : > close.fig
+  for _ in $(seq "$runs"); do
+    xdotool mousemove --window "$close" 50 50 key Escape
+    sleep 0.3
+    xdotool mousemove --window "$id" 500 500
+    # shellcheck disable=SC2086
+    "$work/mapwait" key Return $size >> close.fig
+    close=""
+    until [ -n "$close" ]; do
+      sleep 0.05
+      close=$(xwininfo -root -tree | awk '/genes x 57 samples/ { print $1; exit }')
+    done
+  done
+  row "Enter to the close-up's window mapped (mapwait)" close.fig 1
+  echo "| the viewer's memory, the close-up open against shut | +$(((open - rest) / 1024)) MB | |"
+  kill "$viewer"
+  wait "$viewer" 2>/dev/null || true
 fi
 
 echo
