@@ -54,6 +54,11 @@ constexpr int click_slack = 3;
 constexpr double join_reach = 5;
 constexpr double found_pixels = 12;
 constexpr int arrow_step = 100;
+// The names of the rows in view are written beside them once the rows are
+// this many screen pixels tall, and R's own labels have less room than
+// this in view; the columns' likewise.
+constexpr double pinned_pixels = 12;
+constexpr double label_room = 40;
 
 // The files of a heat map's map are written once its viewer's first frame
 // is drawn, or after this long should it not be.

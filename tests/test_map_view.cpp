@@ -324,7 +324,8 @@ TEST_F(Picking, ACloseUpOfABranchShowsRsColoursAndEveryName) {
   // A list pasted, as a spreadsheet's column comes: one name missing, one
   // twice; its close-up holds the genes found in the map's order.
   gui::key(viewer, "ctrl+f End shift+Home BackSpace");
-  gui::sh("printf 'KRAS\\nmyc\\nNOPE\\nKRAS\\nPTEN\\n' | xclip -selection clipboard >/dev/null 2>&1");
+  gui::sh(
+      "printf 'KRAS\\nmyc\\nNOPE\\nKRAS\\nPTEN\\n' | xclip -selection clipboard >/dev/null 2>&1");
   gui::key(viewer, "ctrl+v Return");
   const std::string words = gui::ocr_line(viewer, 355, 960, 640, 40);
   EXPECT_NE(words.find("3 of 4 names listed are found"), std::string::npos) << words;
@@ -341,6 +342,72 @@ TEST_F(Picking, ACloseUpOfABranchShowsRsColoursAndEveryName) {
   read.erase(std::remove(read.begin(), read.end(), ' '), read.end());
   EXPECT_EQ(read, names_of(listed, true));
   EXPECT_TRUE(program->running());
+}
+
+// Zoomed in as far as the wheel goes, in the middle of a map of 300 rows
+// and 40 columns, the names of the rows and columns in view are written
+// beside them (read by OCR: rows next to each other in the map's order);
+// at the fitted view, where R's labels show, none.
+TEST_F(Picking, NamesArePinnedBesideTheRowsInViewWhenZoomedIn) {
+  std::string text = "gene";
+  const auto letters = [](int i) {
+    std::string name = "P";
+    for (int k = 0; k < 3; ++k, i /= 26) name += static_cast<char>('A' + i % 26);
+    return name;
+  };
+  for (int c = 0; c < 40; ++c) text += " S" + letters(c * 7);
+  for (int r = 0; r < 300; ++r) {
+    text += "\n" + letters(r * 11);
+    for (int c = 0; c < 40; ++c) text += " " + std::to_string((r * 13 + c * 7) % 23 + (r % 3) * 5);
+  }
+  gui::write_text(dir.path() / "many.txt", text + "\n");
+  map_as_drawn("many.txt");
+  start("many.txt");
+  // The pale ground's pixels, and where its bands along the right edge
+  // and the foot begin.
+  std::vector<unsigned char> px;
+  const auto pale = [&](int x, int y) {
+    const size_t at = 3 * (static_cast<size_t>(y) * 1000 + static_cast<size_t>(x));
+    return px[at] == 255 && px[at + 1] == 255 && px[at + 2] == 235;
+  };
+  const auto ground = [&] {
+    px = gui::window_pixels(viewer);
+    size_t n = 0;
+    for (int y = 0; y < 1000; ++y)
+      for (int x = 0; x < 1000; ++x) n += pale(x, y);
+    return n;
+  };
+  EXPECT_EQ(ground(), 0u) << "names written over the fitted view";
+  gui::wheel(viewer, 600, 500, 8);
+  gui::sh("xdotool mousemove 1500 1100");  // no box named under the pointer
+  gui::settle(viewer);
+  ASSERT_GT(ground(), 0u) << "no names written at the widest zoom";
+  int band_left = 999, band_top = 999;
+  while (band_left > 0 && pale(band_left - 1, 15)) --band_left;
+  while (band_top > 0 && pale(15, band_top - 1)) --band_top;
+  // The right edge's names: each the next row of the one above it.
+  std::istringstream lines(gui::ocr_block(viewer, band_left, 10, 1000 - band_left, band_top - 10));
+  std::vector<int> places;
+  for (std::string line; std::getline(lines, line);) {
+    line.erase(std::remove(line.begin(), line.end(), ' '), line.end());
+    for (int p = 0; p < 300; ++p)
+      if (row_name(map, p) == line) places.push_back(p);
+  }
+  ASSERT_GE(places.size(), 10u);
+  int next = 0;
+  for (size_t i = 1; i < places.size(); ++i) next += places[i] == places[i - 1] + 1;
+  EXPECT_GE(next, static_cast<int>(places.size()) - 3) << "not the rows in view, in order";
+  // The foot's names, turned: the columns in view, in order.
+  std::istringstream samples(
+      gui::ocr_block(viewer, 10, band_top, band_left - 10, 1000 - band_top, 90));
+  std::vector<int> across;
+  for (std::string line; std::getline(samples, line);) {
+    line.erase(std::remove(line.begin(), line.end(), ' '), line.end());
+    for (int p = 0; p < 40; ++p)
+      if (column_name(map, p) == line) across.push_back(p);
+  }
+  EXPECT_GE(across.size(), 3u);
+  for (size_t i = 1; i < across.size(); ++i) EXPECT_EQ(across[i], across[i - 1] + 1);
 }
 
 TEST_F(Picking, CtrlSSavesThePickAndAsksBeforeWritingOverAFile) {

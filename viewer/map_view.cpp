@@ -30,6 +30,8 @@ namespace {
 using tunables::click_slack;
 using tunables::found_pixels;
 using tunables::join_reach;
+using tunables::label_room;
+using tunables::pinned_pixels;
 // The bars' heights.
 const int find_bar_height = 50, pick_bar_height = 34;
 
@@ -38,6 +40,7 @@ const Fl_Font tip_font = FL_HELVETICA;
 const int tip_size = 14;
 // The label beside what a find found.
 const Fl_Color found_label = fl_rgb_color(225, 235, 255);
+const Fl_Color pinned_ground = fl_rgb_color(255, 255, 235);
 // The groups of a cut, a band each beside the map: Okabe and Ito's
 // colours, which the common colour-vision deficiencies tell apart.
 const Fl_Color group_colours[] = {fl_rgb_color(230, 159, 0), fl_rgb_color(86, 180, 233),
@@ -489,10 +492,81 @@ void MapView::outline(double px0, double py0, double px1, double py1, Fl_Color c
   fl_rect(l + 2, t + 2, r - l - 4, b - t - 4);
 }
 
+// Zoomed in so far that R's labels of the rows in view lie outside it and
+// the rows are tall enough to read: their names in a pale band along the
+// view's right edge, each beside its row; the columns' so along its foot,
+// turned to read upwards.
+void MapView::draw_pinned_names() {
+  const Map& m = *map_;
+  const ViewArea a = area();
+  const double scale = 1 / picture_per_screen();
+  const int right = x() + a.vis_w, bottom = y() + a.vis_h;
+  double map_right, map_bottom, px0, py0, px1, py1;
+  window_point(m.right, m.bottom, &map_right, &map_bottom);
+  picture_point(x(), y(), &px0, &py0);
+  picture_point(right, bottom, &px1, &py1);
+  // The places in view, of `n` rows (or columns) from `start`, `size` each.
+  const auto in_view = [](double from, double to, double start, double size, size_t n) {
+    const int last = static_cast<int>(n) - 1;
+    return std::make_pair(std::clamp(static_cast<int>((from - start) / size), 0, last),
+                          std::clamp(static_cast<int>((to - start) / size), 0, last));
+  };
+  const double row_px = row_height(m) * scale, column_px = column_width(m) * scale;
+  const bool rows = row_px >= pinned_pixels && map_right + label_room > right && !m.rows.empty();
+  const bool columns =
+      column_px >= pinned_pixels && map_bottom + label_room > bottom && !m.columns.empty();
+  fl_push_clip(x(), y(), a.vis_w, a.vis_h);
+  int band_w = 0;
+  if (rows) {
+    const int size = static_cast<int>(std::min<double>(14, row_px - 2));
+    const auto [first, last] = in_view(py0, py1, m.top, row_height(m), m.rows.size());
+    std::vector<std::string> names;
+    for (int p = first; p <= last; ++p) {
+      names.push_back(shown_name(row_name(m, p)));
+      band_w = std::max(band_w, runs_width(names.back(), FL_HELVETICA, size) + 10);
+    }
+    fl_color(pinned_ground);
+    fl_rectf(right - band_w, y(), band_w, a.vis_h);
+    fl_color(FL_BLACK);
+    fl_font(FL_HELVETICA, size);
+    for (int p = first; p <= last; ++p) {
+      double wx, wy;
+      window_point(m.right, row_top(m, p) + row_height(m) / 2, &wx, &wy);
+      draw_runs(names[static_cast<size_t>(p - first)], FL_HELVETICA, size, right - band_w + 5,
+                static_cast<int>(wy) + (fl_height() / 2 - fl_descent()));
+    }
+  }
+  if (columns) {
+    const int size = static_cast<int>(std::min<double>(14, column_px - 2));
+    const auto [first, last] = in_view(px0, px1, m.left, column_width(m), m.columns.size());
+    int band_h = 0;
+    for (int p = first; p <= last; ++p) {
+      const std::string name = shown_name(column_name(m, p));
+      fl_font(font_for(name, FL_HELVETICA), size);
+      band_h = std::max(band_h, static_cast<int>(fl_width(name.c_str())) + 10);
+    }
+    fl_push_clip(x(), y(), a.vis_w - band_w, a.vis_h);
+    fl_color(pinned_ground);
+    fl_rectf(x(), bottom - band_h, a.vis_w, band_h);
+    fl_color(FL_BLACK);
+    for (int p = first; p <= last; ++p) {
+      const std::string name = shown_name(column_name(m, p));
+      fl_font(font_for(name, FL_HELVETICA), size);
+      double wx, wy;
+      window_point(column_left(m, p) + column_width(m) / 2, m.bottom, &wx, &wy);
+      fl_draw(90, name.c_str(), static_cast<int>(wx) + (fl_height() / 2 - fl_descent()),
+              bottom - 5);
+    }
+    fl_pop_clip();
+  }
+  fl_pop_clip();
+}
+
 void MapView::draw_over() {
   if (map_ != nullptr) {
     const Map& m = *map_;
     draw_cuts();
+    if (!zoom().fitted) draw_pinned_names();
     if (picking()) {
       outline(column_left(m, pick_.across0), row_top(m, pick_.down0),
               column_left(m, pick_.across1 + 1), row_top(m, pick_.down1 + 1), pick_colour);

@@ -95,6 +95,7 @@ class MapView : public PictureView {
   void save_cut();
   void outline(double px0, double py0, double px1, double py1, Fl_Color colour);
   void draw_tip();
+  void draw_pinned_names();
 
   std::shared_ptr<const Map> map_;
   // The pointer, and the box that names what is under it once it rests.
