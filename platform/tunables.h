@@ -69,6 +69,9 @@ constexpr double map_files_after_seconds = 0.5;
 constexpr int close_up_cell = 18;
 constexpr int close_up_font = 14;
 
+// A zoomed view's overview of the whole picture: its longer side.
+constexpr int overview_side = 160;
+
 // The square a viewer fits its picture to.
 constexpr int viewer_box = 1000;
 

@@ -33,6 +33,17 @@ class Zooming : public ::testing::Test {
     const auto viewers = gui::wait_windows_of_size(1000, 1000, 1);
     ASSERT_EQ(viewers.size(), 1u) << program->err();
     viewer = viewers[0];
+    // The run's first viewer says where its keys are until one is used
+    // (OCR reads its F1 as "Fl").
+    std::string hint;
+    gui::eventually(
+        [&] {
+          hint = gui::ocr_line(viewer, 5, 967, 990, 32);
+          return hint.find(": keys and mouse") != std::string::npos;
+        },
+        gui::seconds(10));
+    ASSERT_NE(hint.find(": keys and mouse"), std::string::npos) << hint;
+    gui::key_at(viewer, 500, 500, "0");
     // Mapped is not yet drawn: the first view is the one that stays.
     first = settled();
     ASSERT_LT(std::count(first.begin(), first.end(), first[0]), 1000000) << "nothing drawn";
@@ -95,10 +106,11 @@ TEST_F(Zooming, NaturalSizeShowsThePicturesOwnPixelsUnderThePointer) {
   // pointer.
   gui::key_at(viewer, wx, wy, "Right");
   const Pixels right = settled();
-  EXPECT_TRUE(same_block(right, natural, 100, 100, 700, 700, 100, 0));
+  // (The overview, top left, is left out.)
+  EXPECT_TRUE(same_block(right, natural, 200, 200, 600, 600, 100, 0));
   gui::drag(viewer, 600, 400, 450, 300);
   const Pixels dragged = settled();
-  EXPECT_TRUE(same_block(dragged, right, 100, 100, 700, 700, 150, 100));
+  EXPECT_TRUE(same_block(dragged, right, 200, 200, 600, 600, 150, 100));
 }
 
 // Panned far past the part decoded first, to the picture's bottom right
@@ -118,8 +130,8 @@ TEST_F(Zooming, PanningToTheCornerShowsTheFullDecodeWithoutASeam) {
     const Pixels corner = gui::window_pixels(viewer);
     for (int right = 990; right <= 1000; ++right)
       for (int bottom = 990; bottom <= 1000; ++bottom)
-        if (same_block(corner, decoded, right - 900, bottom - 900, 900, 900, 2400 - right,
-                       1800 - bottom, 2400))
+        if (same_block(corner, decoded, right - 790, bottom - 790, 790, 790, 2400 - right,
+                       1800 - bottom, 2400))  // right of and below the overview
           return true;
     return false;
   };
@@ -149,8 +161,8 @@ TEST_F(Zooming, TheFirstViewComesBack) {
     SCOPED_TRACE(c.name);
     c.there_and_back();
     // Once every key is handled (a frame may stand still while some wait).
-    EXPECT_TRUE(gui::eventually([&] { return gui::window_pixels(viewer) == first; },
-                                gui::seconds(20)));
+    EXPECT_TRUE(
+        gui::eventually([&] { return gui::window_pixels(viewer) == first; }, gui::seconds(20)));
   }
   // And zoomed it is not.
   gui::wheel(viewer, 700, 300, 1);
@@ -158,10 +170,52 @@ TEST_F(Zooming, TheFirstViewComesBack) {
   EXPECT_TRUE(program->running());
 }
 
+// Zoomed in, an overview of the whole picture in the view's corner shows
+// the view's rectangle and the zoom; a click on it moves the view there;
+// the fitted view has none.
+TEST_F(Zooming, AnOverviewShowsWhereTheViewIsAndAClickMovesItThere) {
+  // 2400 by 1800 in an overview 160 by 120, 10 pixels into the box.
+  const int ox = 20, oy = 20, ow = 160, oh = 120;
+  // The blue rectangle's bounds on the overview.
+  const auto rectangle = [&](int* x0, int* y0, int* x1, int* y1) {
+    const Pixels px = settled();
+    *x0 = *y0 = 1000, *x1 = *y1 = -1;
+    for (int y = oy - 2; y < oy + oh + 2; ++y)
+      for (int x = ox - 2; x < ox + ow + 2; ++x) {
+        const size_t at = (static_cast<size_t>(y) * 1000 + x) * 3;
+        if (px[at] == 0 && px[at + 1] == 0 && px[at + 2] == 255)
+          *x0 = std::min(*x0, x), *y0 = std::min(*y0, y), *x1 = std::max(*x1, x),
+          *y1 = std::max(*y1, y);
+      }
+  };
+  gui::key_at(viewer, 500, 500, "1");
+  int x0, y0, x1, y1;
+  rectangle(&x0, &y0, &x1, &y1);
+  // 990 by 990 screen pixels of 2400 by 1800.
+  EXPECT_NEAR(x1 - x0, 990.0 * ow / 2400, 3);
+  EXPECT_NEAR(y1 - y0, 990.0 * oh / 1800, 3);
+  EXPECT_NE(gui::ocr_line(viewer, ox - 3, oy + oh + 6, 28, 20).find("1x"), std::string::npos);
+  // A click on the overview's top left corner: the view goes to the
+  // picture's; on its middle, to the picture's middle.
+  gui::click(viewer, ox + 5, oy + 5);
+  rectangle(&x0, &y0, &x1, &y1);
+  EXPECT_NEAR(x0, ox, 2);
+  EXPECT_NEAR(y0, oy, 2);
+  gui::click(viewer, ox + ow / 2, oy + oh / 2);
+  rectangle(&x0, &y0, &x1, &y1);
+  EXPECT_NEAR((x0 + x1) / 2.0, ox + ow / 2, 2);
+  EXPECT_NEAR((y0 + y1) / 2.0, oy + oh / 2, 2);
+  gui::key_at(viewer, 500, 500, "0");
+  EXPECT_TRUE(
+      gui::eventually([&] { return gui::window_pixels(viewer) == first; }, gui::seconds(20)))
+      << "the fitted view is not the first";
+}
+
 // F1, or ?, shows the card of the viewer's keys, the version in its
 // title; the picture stays as it is.
 TEST_F(Zooming, F1OrAQuestionMarkShowsTheKeys) {
-  const std::string title = std::string("Brindlewoodcraft5 ") + PROGRAM_VERSION + ": the viewer's keys";
+  const std::string title =
+      std::string("Brindlewoodcraft5 ") + PROGRAM_VERSION + ": the viewer's keys";
   for (const char* keys : {"F1", "question"}) {
     SCOPED_TRACE(keys);
     gui::key_at(viewer, 500, 500, keys);

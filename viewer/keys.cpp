@@ -19,6 +19,7 @@ const std::vector<ViewerKey>& viewer_keys() {
       {nullptr, nullptr, C::zoom_in, '='},
       {"-", "zooms out about the window's centre", C::zoom_out, '-'},
       {"a drag", "moves the picture", C::mouse, 0},
+      {"a click on the overview", "zoomed in, moves the view there", C::mouse, 0},
       {"Up", "with a branch picked, picks the branch that holds it", C::widen, FL_Up},
       {"Down", "with a branch picked, picks the larger of its two halves", C::narrow, FL_Down},
       {"Tab", "with a branch picked, picks the other half of the branch that holds it", C::sibling,

@@ -11,9 +11,9 @@ namespace {
 
 Fl_Window* make_keys_card() {
   static const int widths[] = {170, 0};
-  const int w = 720, h = 340;
-  Fl_Window* card = new Fl_Window(w, h, "Brindlewoodcraft5 " BRINDLEWOODCRAFT5_VERSION
-                                        ": the viewer's keys");
+  const int w = 720, h = 560;  // every row in view
+  Fl_Window* card =
+      new Fl_Window(w, h, "Brindlewoodcraft5 " BRINDLEWOODCRAFT5_VERSION ": the viewer's keys");
   Fl_Browser* list = new Fl_Browser(10, 10, w - 20, h - 20);
   list->format_char(0);  // the words are shown as they are
   list->column_char('\t');

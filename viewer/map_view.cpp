@@ -191,8 +191,8 @@ void MapView::pointer_at(int wx, int wy) {
   int down, across;
   Side side;
   int group;
-  if (!cell_under(wx, wy, &down, &across) && join_under(wx, wy, &side) < 0 &&
-      !band_under(wx, wy, &side, &group))
+  if (on_overview(wx, wy) || (!cell_under(wx, wy, &down, &across) &&
+                              join_under(wx, wy, &side) < 0 && !band_under(wx, wy, &side, &group)))
     return hide_tip();
   if (tip_shown_) return show_tip(this);
   Fl::remove_timeout(show_tip, this);
@@ -398,7 +398,21 @@ bool MapView::handle_key() {
   return false;
 }
 
+void MapView::show_hint() {
+  show_pick_line("F1: keys and mouse");
+  hinting_ = true;
+}
+
 int MapView::handle(int event) {
+  if (hinting_ && (event == FL_PUSH || event == FL_KEYBOARD || event == FL_MOUSEWHEEL)) {
+    hinting_ = false;
+    const char* said = pick_says_ != nullptr ? pick_says_->label() : nullptr;
+    if (said != nullptr && std::strcmp(said, "F1: keys and mouse") == 0 && pick_bar_->visible()) {
+      pick_bar_->hide();
+      lay_out_bars();
+      window()->redraw();
+    }
+  }
   switch (event) {
     case FL_ENTER:
     case FL_MOVE:
@@ -412,7 +426,9 @@ int MapView::handle(int event) {
       if (Fl::event_button() != FL_LEFT_MOUSE) break;
       take_focus();
       press_x_ = Fl::event_x(), press_y_ = Fl::event_y();
-      moved_ = false;
+      // On the overview a press moves the view, and picks nothing.
+      moved_ = on_overview(press_x_, press_y_);
+      if (moved_) break;
       int down, across;
       if ((Fl::event_state() & FL_SHIFT) && cell_under(press_x_, press_y_, &down, &across)) {
         blocking_ = true;

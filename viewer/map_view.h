@@ -35,6 +35,9 @@ class MapView : public PictureView {
   // them.
   void set_bars(Fl_Group* find_bar, Fl_Input* field, Fl_Box* find_says, Fl_Group* pick_bar,
                 Fl_Box* pick_says, Fl_Group* note_bar);
+  // Says "F1: keys and mouse" along the foot until a key, a click or the
+  // wheel is first used (the first viewer of a run).
+  void show_hint();
   // The bars along the window's foot, as the window's size is now.
   void lay_out_bars();
   bool finding() const;
@@ -70,6 +73,7 @@ class MapView : public PictureView {
 
  private:
   bool handle_key();
+  bool hinting_ = false;
   void show_found();
   // Where a point of the window falls: the cell (by its places), or the
   // join of a tree within a few screen pixels (and its tree).

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "decode/area_average.h"
 #include "decode/png.h"
 #include "decode/tiff.h"
 #include "platform/terminal.h"
@@ -223,6 +224,18 @@ void PictureView::widen(void* data) {
 
 void PictureView::show_zoom(const Zoom& z) {
   view_moved();
+  // The overview is made before the first zoom's pixels, which are large:
+  // made after them, it would hold their memory from going back when the
+  // viewer closes.
+  if (!z.fitted && overview_.data.empty()) {
+    const Fl_Image* fitted = image();
+    const int d = fitted->d(), ld = fitted->ld() ? fitted->ld() : fitted->w() * d;
+    int ow, oh;
+    overview_size(&ow, &oh);
+    overview_ = {ow, oh, d,
+                 area_average(reinterpret_cast<const unsigned char*>(fitted->data()[0]),
+                              fitted->w(), fitted->h(), d, ld, ow, oh)};
+  }
   if (z.fitted) {
     level_ = Pixels();
     level_eighths_ = 0;
@@ -322,7 +335,77 @@ void PictureView::draw_frame() {
     }
   }
   draw_over();
+  draw_overview();
   fl_pop_clip();
+}
+
+void PictureView::overview_size(int* ow, int* oh) const {
+  const int side = tunables::overview_side;
+  *ow = iw_ >= ih_ ? side : std::max(1, side * iw_ / ih_);
+  *oh = ih_ >= iw_ ? side : std::max(1, side * ih_ / iw_);
+}
+
+bool PictureView::overview_shown(int* ox, int* oy, int* ow, int* oh) const {
+  if (zoom_.fitted || overview_.data.empty()) return false;
+  overview_size(ow, oh);
+  *ox = x() + 10, *oy = y() + 10;
+  const ViewArea a = area();
+  return *ow + 20 < a.vis_w && *oh + 40 < a.vis_h;
+}
+
+bool PictureView::on_overview(int wx, int wy) const {
+  int ox, oy, ow, oh;
+  return overview_shown(&ox, &oy, &ow, &oh) && wx >= ox && wx < ox + ow && wy >= oy && wy < oy + oh;
+}
+
+// The whole picture small, the part in view outlined on it, and the zoom
+// beneath it ("4x": screen pixels to a picture pixel).
+void PictureView::draw_overview() {
+  int ox, oy, ow, oh;
+  if (!overview_shown(&ox, &oy, &ow, &oh)) return;
+  fl_color(FL_WHITE);
+  fl_rectf(ox - 3, oy - 3, ow + 6, oh + 6);
+  fl_color(FL_BLACK);
+  fl_rect(ox - 4, oy - 4, ow + 8, oh + 8);
+  fl_draw_image(overview_.data.data(), ox, oy, ow, oh, overview_.d);
+  const ViewArea a = area();
+  double px0, py0, px1, py1;
+  picture_point(x(), y(), &px0, &py0);
+  picture_point(x() + a.vis_w, y() + a.vis_h, &px1, &py1);
+  const auto at_x = [&](double px) {
+    return ox + static_cast<int>(std::clamp(px / iw_, 0.0, 1.0) * ow);
+  };
+  const auto at_y = [&](double py) {
+    return oy + static_cast<int>(std::clamp(py / ih_, 0.0, 1.0) * oh);
+  };
+  const int rx = at_x(px0), ry = at_y(py0);
+  const int rw = std::max(3, at_x(px1) - rx), rh = std::max(3, at_y(py1) - ry);
+  fl_color(FL_WHITE);
+  fl_rect(rx - 1, ry - 1, rw + 2, rh + 2);
+  fl_color(FL_BLUE);
+  fl_line_style(FL_SOLID, 2);
+  fl_rect(rx, ry, rw, rh);
+  fl_line_style(0);
+  char level[32];
+  if (zoom_.scale >= 1)
+    std::snprintf(level, sizeof level, "%gx", zoom_.scale);
+  else
+    std::snprintf(level, sizeof level, "1/%gx", 1 / zoom_.scale);
+  fl_font(FL_HELVETICA_BOLD, 14);
+  const int lw = static_cast<int>(fl_width(level)) + 10, lh = fl_height() + 4;
+  fl_color(FL_WHITE);
+  fl_rectf(ox - 3, oy + oh + 6, lw, lh);
+  fl_color(FL_BLACK);
+  fl_rect(ox - 4, oy + oh + 5, lw + 2, lh + 2);
+  fl_draw(level, ox + 2, oy + oh + 6 + lh - 2 - fl_descent());
+}
+
+void PictureView::centre_on_overview(int wx, int wy) {
+  int ox, oy, ow, oh;
+  if (!overview_shown(&ox, &oy, &ow, &oh)) return;
+  const double px = std::clamp(static_cast<double>(wx - ox) / ow, 0.0, 1.0) * iw_;
+  const double py = std::clamp(static_cast<double>(wy - oy) / oh, 0.0, 1.0) * ih_;
+  show_zoom(centred_on(area(), zoom_.scale, px, py));
 }
 
 bool PictureView::handle_key() {
@@ -379,8 +462,12 @@ int PictureView::handle(int event) {
       take_focus();
       drag_x_ = Fl::event_x();
       drag_y_ = Fl::event_y();
+      // A press on the overview moves the view there; a drag goes on so.
+      dragging_overview_ = on_overview(drag_x_, drag_y_);
+      if (dragging_overview_) centre_on_overview(drag_x_, drag_y_);
       return 1;
     case FL_DRAG:
+      if (dragging_overview_) return centre_on_overview(Fl::event_x(), Fl::event_y()), 1;
       pan_by(Fl::event_x() - drag_x_, Fl::event_y() - drag_y_);
       drag_x_ = Fl::event_x();
       drag_y_ = Fl::event_y();

@@ -53,6 +53,10 @@ class PictureView : public Fl_Box {
   double picture_per_screen() const;
   // Whether the window point lies on the part of the box shown.
   bool shows(int wx, int wy) const;
+  // Zoomed in, the small picture of the whole in the view's top left
+  // corner: where it lies, and whether a window point falls on it.
+  bool overview_shown(int* ox, int* oy, int* ow, int* oh) const;
+  bool on_overview(int wx, int wy) const;
 
  protected:
   void draw() override;
@@ -96,6 +100,12 @@ class PictureView : public Fl_Box {
   int held_x_ = 0, held_y_ = 0;
   Pixels level_;
   int drag_x_ = 0, drag_y_ = 0;
+  bool dragging_overview_ = false;
+  // The whole picture at the overview's size, made the first time it shows.
+  Pixels overview_;
+  void overview_size(int* ow, int* oh) const;
+  void draw_overview();
+  void centre_on_overview(int wx, int wy);
   int foot_ = 0;
   bool widen_due_ = false;  // once the frame of a region just decoded is drawn
   std::function<void()> first_frame_;
