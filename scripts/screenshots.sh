@@ -1,7 +1,8 @@
 #!/bin/sh
 # Takes the README's pictures under Xvfb: the main window, a viewer showing
 # the heat map of the example data and naming the cell under the pointer,
-# a gene found, a branch of its tree picked, the tree cut into groups, the message for a
+# a gene found, a branch of its tree picked and its close-up, a zoom with the names
+# beside the rows and the overview, the tree cut into groups, the message for a
 # comma-separated copy of it, the refusal
 # of a genome-wide table with its way out, and the progress window of a
 # long run. Run after `sh scripts/setup.sh && make build` (its tools come with the
@@ -125,7 +126,22 @@ set -- $join
 xdotool mousemove --window "$viewer" "$1" "$2" click 1 sleep 0.5 mousemove --window "$viewer" 900 60
 sleep 1
 import -window "$viewer" "png:$root/docs/pick.png"
-xdotool key Escape
+# Its close-up: Enter.
+xdotool key Return
+close=$(wait_for ': [0-9]* genes x [0-9]* samples$')
+sleep 1
+import -window "$close" "png:$root/docs/close-up.png"
+xdotool windowraise "$close" mousemove --window "$close" 5 5 key Escape
+sleep 0.5
+xdotool mousemove --window "$viewer" 900 60 key Escape
+# Zoomed in as far as the wheel goes, in the map's middle: the names of
+# the rows in view beside them, and the overview.
+xdotool mousemove --window "$viewer" 600 500 click --repeat 6 --delay 300 4 sleep 0.5 \
+  mousemove --window "$viewer" 990 990
+sleep 1
+import -window "$viewer" "png:$root/docs/zoomed.png"
+xdotool mousemove --window "$viewer" 600 500 key 0
+sleep 0.5
 # The rows' tree cut at a little under half its height, into groups marked
 # beside the map.
 xdotool mousemove --window "$viewer" "$3" "$2" keydown ctrl click 1 keyup ctrl sleep 0.5 \
@@ -149,4 +165,5 @@ shoot() {
 shoot EXAMPLE.csv 'No heat map was made' 0.5 message.png Return
 shoot genome.txt 'No heat map was made' 0.5 too-big.png Return
 shoot genes15000.txt 'Drawing the heat map' 3 progress.png Escape
-echo "wrote docs/main-window.png, viewer.png, find.png, pick.png, cut.png, message.png, too-big.png and progress.png"
+echo "wrote docs/main-window.png, viewer.png, find.png, pick.png, close-up.png, zoomed.png, cut.png,"
+echo "message.png, too-big.png and progress.png"
