@@ -65,12 +65,13 @@ TEST_F(Create, DrawsTheExampleDataAndShowsItFitted) {
   EXPECT_EQ(gui::picture_size(data.string() + ".jpg"), std::make_pair(4724, 4724));
 
   // The window shows the display picture reduced to 1000 by 1000, drawn
-  // from the box's corner at 10,10: compare with ImageMagick's box filter.
+  // from the box's corner at 10,10: compare with ImageMagick's box filter,
+  // above the line along the foot.
   const gui::fs::path shot = dir.path() / "shot.png";
   gui::screenshot(viewer, shot);
   const std::string rmse = gui::sh(
-      "/usr/bin/convert '" + shot.string() + "' -crop 990x990+10+10 +repage \\( '" + data.string() +
-      ".jpg' -filter box -resize 1000x1000 -crop 990x990+0+0 +repage \\) "
+      "/usr/bin/convert '" + shot.string() + "' -crop 990x940+10+10 +repage \\( '" + data.string() +
+      ".jpg' -filter box -resize 1000x1000 -crop 990x940+0+0 +repage \\) "
       "-metric RMSE -compare -format '%[distortion]' info:");
   EXPECT_LT(std::atof(rmse.c_str()), 0.03) << rmse;
 }

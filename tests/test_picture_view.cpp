@@ -267,7 +267,8 @@ TEST_F(Zooming, ClosedViewersGiveTheirMemoryBack) {
         gui::seconds(10)));
   };
   gui::close_window(viewer);
-  open_zoom_close();  // what the first opening makes once (fonts, caches)
+  open_zoom_close();  // what the first openings make once (fonts, caches, the heap)
+  open_zoom_close();
   const long before = resident_kb();
   for (int i = 0; i < 20; ++i) open_zoom_close();
   EXPECT_LT(resident_kb() - before, 8 * 1024) << "kB more after twenty viewers";

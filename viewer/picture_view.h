@@ -101,8 +101,6 @@ class PictureView : public Fl_Box {
   Pixels level_;
   int drag_x_ = 0, drag_y_ = 0;
   bool dragging_overview_ = false;
-  // The whole picture at the overview's size, made the first time it shows.
-  Pixels overview_;
   void overview_size(int* ow, int* oh) const;
   void draw_overview();
   void centre_on_overview(int wx, int wy);

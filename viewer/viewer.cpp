@@ -162,9 +162,13 @@ void show_fitted_picture(const std::string& path, const FittedPicture& picture,
   find_bar->end();
   find_bar->hide();
   view->set_bars(find_bar, field, says, pick_bar, picked, note_bar);
-  static bool first_of_run = true;  // the first viewer tells where the keys are
-  if (first_of_run) view->show_hint();
-  first_of_run = false;
+  // The run's first viewer tells where the keys are, unless its foot
+  // already holds a note; then the next does.
+  static bool hinted = false;
+  if (!hinted && note.text.empty()) {
+    view->show_hint();
+    hinted = true;
+  }
   if (!picture.lossless.empty()) view->set_lossless(picture.lossless);
   view->after_first_frame(std::move(first_frame));
   view->redraw();
