@@ -1,10 +1,11 @@
 // Fuzzes what reads R's report of a heat map: the first two bytes are the
 // table's rows and columns, the rest the report; whatever it lets through
-// is asked what its points fall on.
+// is asked what its points fall on, and what colour values take.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "map/colours.h"
 #include "map/report.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -22,5 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   for (const auto& tree : {map.row_tree, map.column_tree})
     if (tree) leaf_order(*tree);
+  for (const double v : {-1e300, -1.0, 0.0, 0.5, 3.0, 1e300, __builtin_nan("")})
+    (void)value_colour(map, v);
   return 0;
 }
