@@ -1,6 +1,6 @@
 // PNG pictures read with libpng, row by row, as 8-bit RGB (any transparency
 // laid on the viewer's grey), opened without waiting on what is no regular
-// file and read only as far as a memory budget allows.
+// file and read only as far as a memory budget allows; and made, in memory.
 #pragma once
 
 #include <string>
@@ -40,3 +40,7 @@ class PngFile {
  private:
   PngReader* reader_;
 };
+
+// `pixels` (three bytes a pixel) as the bytes of a PNG file; empty when
+// libpng cannot make it.
+std::string png_bytes(const Pixels& pixels);

@@ -56,3 +56,8 @@ std::string close_up_title(const Map& map, const CloseUpPlaces& places) {
          (genes == 1 ? " gene x " : " genes x ") + std::to_string(samples) +
          (samples == 1 ? " sample" : " samples");
 }
+
+std::string close_up_name(const Map& map, const CloseUpPlaces& places) {
+  return std::filesystem::path(map.data_path).filename().string() + ".close-up-" +
+         std::to_string(places.down.size()) + "x" + std::to_string(places.across.size()) + ".txt";
+}

@@ -24,3 +24,7 @@ CloseUpPlaces close_up_of(const Map& map, const std::vector<Found>& found);
 
 // "expr.txt: 38 genes x 57 samples".
 std::string close_up_title(const Map& map, const CloseUpPlaces& places);
+
+// The name its table is offered under, beside the data file:
+// "expr.txt.close-up-38x57.txt".
+std::string close_up_name(const Map& map, const CloseUpPlaces& places);

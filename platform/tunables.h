@@ -68,6 +68,10 @@ constexpr double map_files_after_seconds = 0.5;
 // many pixels high: a size that reads.
 constexpr int close_up_cell = 18;
 constexpr int close_up_font = 14;
+// The longest side, and the most pixels, a close-up saved as a picture
+// may have (the toolkit draws it whole, off the screen, first).
+constexpr int close_up_picture_side = 16000;
+constexpr double close_up_picture_pixels = 25e6;
 
 // A zoomed view's overview of the whole picture: its longer side.
 constexpr int overview_side = 160;

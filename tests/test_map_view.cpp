@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "decode/png.h"
 #include "harness/gui.h"
 #include "harness/judge.h"
 #include "map/colours.h"
@@ -310,7 +311,36 @@ TEST_F(Picking, ACloseUpOfABranchShowsRsColoursAndEveryName) {
   read = gui::ocr_block(close, 0, cells_h + 3, 6 * cell, 50, 90);  // above the scrollbar
   read.erase(std::remove(read.begin(), read.end(), ' '), read.end());
   EXPECT_EQ(read, names_of(drawn_columns(), false));
-
+  // Ctrl+S saves its table, offered beside the data; Shift+Ctrl+S the
+  // close-up as a picture, cell for cell.
+  gui::key(close, "ctrl+s");
+  gui::key(gui::wait_window("Save the close-up"), "Return");
+  const gui::fs::path table =
+      dir.path() / ("organs.txt.close-up-" + std::to_string(genes) + "x6.txt");
+  ASSERT_TRUE(gui::eventually([&] { return gui::fs::exists(table); }, seconds(10)))
+      << program->err();
+  EXPECT_EQ(gui::read_text(table), table_of(branch.leaves, drawn_columns()));
+  gui::key(close, "shift+ctrl+s");
+  gui::key(gui::wait_window("Save the close-up"), "Return");
+  const gui::fs::path png =
+      dir.path() / ("organs.txt.close-up-" + std::to_string(genes) + "x6.png");
+  ASSERT_TRUE(gui::eventually([&] { return gui::fs::exists(png); }, seconds(10))) << program->err();
+  PngFile saved(png.string());
+  ASSERT_TRUE(saved.ok());
+  Pixels picture{saved.width(), saved.height(), 3, {}};
+  picture.data.resize(3 * static_cast<size_t>(picture.w) * static_cast<size_t>(picture.h));
+  KeptRows kept(&picture);
+  ASSERT_TRUE(saved.decode_rows(kept));
+  ASSERT_GE(picture.h, cells_h);
+  for (size_t r = 0; r < genes; ++r)
+    for (size_t c = 0; c < 6; ++c) {
+      const size_t y = r * cell + cell / 2, x = c * cell + cell / 2;
+      const size_t at = 3 * (y * static_cast<size_t>(close.w) + x);
+      const size_t in = 3 * (y * static_cast<size_t>(picture.w) + x);
+      EXPECT_EQ((Colour{picture.data[in], picture.data[in + 1], picture.data[in + 2]}),
+                (Colour{px[at], px[at + 1], px[at + 2]}))
+          << r << "," << c;
+    }
   gui::key(close, "Escape");
 
   gui::key(viewer, "Escape");

@@ -3,16 +3,23 @@
 #include "viewer/close_up.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Device.H>
+#include <FL/Fl_Image_Surface.H>
 #include <FL/Fl_Scrollbar.H>
 #include <FL/fl_draw.H>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
+#include "decode/png.h"
 #include "map/colours.h"
 #include "message/fonts.h"
 #include "message/message.h"
+#include "platform/text.h"
 #include "platform/tunables.h"
 #include "table/cells.h"
+#include "viewer/saving.h"
 
 namespace {
 
@@ -84,51 +91,96 @@ class CloseUp : public Fl_Widget {
         say_cell(Fl::event_x(), Fl::event_y());
         return 1;
       case FL_KEYBOARD:
+      case FL_SHORTCUT:  // from wherever the focus is, a scrollbar say
         return key();
     }
     return Fl_Widget::handle(event);
   }
 
   void draw() override {
-    fl_push_clip(x(), y(), w(), h());
+    paint(x(), y(), w(), h(), top_, left_,
+          std::min(rows_in_view(), int(places_.down.size()) - top_),
+          std::min(columns_in_view(), int(places_.across.size()) - left_));
+  }
+
+ private:
+  // In the box (bx, by, bw, bh): `rows` by `columns` cells from the `top`
+  // row and the `left` column, the genes' names to their right and the
+  // samples' under them, turned to read upwards as R writes them.
+  void paint(int bx, int by, int bw, int bh, int top, int left, int rows, int columns) const {
+    fl_push_clip(bx, by, bw, bh);
     fl_color(FL_WHITE);  // R's ground, left where a cell has no colour
-    fl_rectf(x(), y(), w(), h());
-    const int rows = std::min(rows_in_view(), int(places_.down.size()) - top_);
-    const int columns = std::min(columns_in_view(), int(places_.across.size()) - left_);
-    const std::vector<int> across(places_.across.begin() + left_,
-                                  places_.across.begin() + left_ + columns);
+    fl_rectf(bx, by, bw, bh);
+    const std::vector<int> across(places_.across.begin() + left,
+                                  places_.across.begin() + left + columns);
     const int cells_w = columns * close_up_cell, cells_h = rows * close_up_cell;
     for (int r = 0; r < rows; ++r) {
       const std::vector<std::optional<Colour>> colours =
-          row_colours(*map_, places_.down[size_t(top_ + r)], across);
+          row_colours(*map_, places_.down[size_t(top + r)], across);
       for (int c = 0; c < columns; ++c) {
         if (!colours[size_t(c)]) continue;
         const Colour& rgb = *colours[size_t(c)];
         fl_color(rgb[0], rgb[1], rgb[2]);
-        fl_rectf(x() + c * close_up_cell, y() + r * close_up_cell, close_up_cell, close_up_cell);
+        fl_rectf(bx + c * close_up_cell, by + r * close_up_cell, close_up_cell, close_up_cell);
       }
     }
-    // The names, pinned beside the cells in view: the genes' to the right,
-    // the samples' under them, turned to read upwards as R writes them.
     fl_color(FL_BLACK);
     const int baseline = (close_up_cell + close_up_font) / 2 - 2;
-    fl_push_clip(x(), y(), w(), cells_h);
+    fl_push_clip(bx, by, bw, cells_h);
     for (int r = 0; r < rows; ++r)
-      draw_runs(gene(places_.down[size_t(top_ + r)]), FL_HELVETICA, close_up_font,
-                x() + cells_w + gap, y() + r * close_up_cell + baseline);
+      draw_runs(gene(places_.down[size_t(top + r)]), FL_HELVETICA, close_up_font,
+                bx + cells_w + gap, by + r * close_up_cell + baseline);
     fl_pop_clip();
-    fl_push_clip(x(), y() + cells_h, cells_w, h() - cells_h);
+    fl_push_clip(bx, by + cells_h, cells_w, bh - cells_h);
     for (int c = 0; c < columns; ++c) {
-      const std::string name = sample(places_.across[size_t(left_ + c)]);
+      const std::string name = sample(places_.across[size_t(left + c)]);
       fl_font(font_for(name, FL_HELVETICA), close_up_font);
-      fl_draw(90, name.c_str(), x() + c * close_up_cell + baseline,
-              y() + cells_h + gap + int(fl_width(name.c_str())));
+      fl_draw(90, name.c_str(), bx + c * close_up_cell + baseline,
+              by + cells_h + gap + int(fl_width(name.c_str())));
     }
     fl_pop_clip();
     fl_pop_clip();
   }
 
- private:
+  // Ctrl+S: the table of the cells, or (a name ending in .png, offered by
+  // Shift+Ctrl+S) the whole close-up as a picture, when one can hold it.
+  void save(bool picture) {
+    const std::string what = close_up_title(*map_, places_);
+    std::string name = close_up_name(*map_, places_);
+    if (picture) name.replace(name.size() - 4, 4, ".png");
+    const std::string path = chosen_file("Save the close-up", map_->data_path, name);
+    if (path.empty()) return;
+    if (!platform::ends_with(path, ".png")) {
+      return foot_->copy_label(saved_words(path, table(), "table", what).c_str());
+    }
+    const int pw = whole_w(), ph = whole_h();
+    if (pw > tunables::close_up_picture_side || ph > tunables::close_up_picture_side ||
+        double(pw) * ph > tunables::close_up_picture_pixels) {
+      const std::string why = "The close-up is too large for one picture (" + std::to_string(pw) +
+                              " by " + std::to_string(ph) +
+                              " pixels): save its table instead, under a name ending in .txt";
+      return foot_->copy_label(why.c_str());
+    }
+    Fl_Image_Surface surface(pw, ph);
+    surface.set_current();
+    paint(0, 0, pw, ph, 0, 0, int(places_.down.size()), int(places_.across.size()));
+    std::unique_ptr<Fl_RGB_Image> shot(surface.image());
+    Fl_Display_Device::display_device()->set_current();
+    Pixels pixels{shot->w(), shot->h(), 3, {}};
+    const auto* data = reinterpret_cast<const unsigned char*>(shot->data()[0]);
+    const size_t n = size_t(shot->w()) * size_t(shot->h()), d = size_t(shot->d());
+    pixels.data.resize(3 * n);
+    for (size_t i = 0; i < n; ++i) std::memcpy(&pixels.data[3 * i], data + i * d, 3);
+    foot_->copy_label(saved_words(path, png_bytes(pixels), "picture", what).c_str());
+  }
+
+  std::string table() const {
+    std::vector<int> rows, columns;
+    for (int p : places_.down) rows.push_back(map_->rows[size_t(p)]);
+    for (int p : places_.across) columns.push_back(map_->columns[size_t(p)]);
+    return drawn_order_table(*map_->cells, rows, columns);
+  }
+
   std::string gene(int place) const { return shown_name(row_name(*map_, place)); }
   std::string sample(int place) const { return shown_name(column_name(*map_, place)); }
   int rows_in_view() const { return std::max(1, (h() - samples_h_) / close_up_cell); }
@@ -148,14 +200,12 @@ class CloseUp : public Fl_Widget {
   int key() {
     const int k = Fl::event_key();
     if ((Fl::event_state() & FL_CTRL) && k == 'c') {
-      std::vector<int> rows, columns;
-      for (int p : places_.down) rows.push_back(map_->rows[size_t(p)]);
-      for (int p : places_.across) columns.push_back(map_->columns[size_t(p)]);
-      const std::string table = drawn_order_table(*map_->cells, rows, columns);
-      Fl::copy(table.c_str(), int(table.size()), 1);
+      const std::string text = table();
+      Fl::copy(text.c_str(), int(text.size()), 1);
       foot_->copy_label("Copied the table of these cells");
       return 1;
     }
+    if ((Fl::event_state() & FL_CTRL) && k == 's') return save(Fl::event_state() & FL_SHIFT), 1;
     const int page = rows_in_view();
     switch (k) {
       case FL_Up:

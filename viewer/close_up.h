@@ -12,5 +12,6 @@
 // file and what it shows. Larger than the screen, it scrolls, the names
 // staying pinned at its right and bottom edges; only the cells in view are
 // drawn. The pointer names the cell under it along its foot; Ctrl+C copies
-// its cells as a table. Closed, it is deleted.
+// its cells as a table, Ctrl+S saves it, and Shift+Ctrl+S saves the whole
+// close-up as a PNG picture. Closed, it is deleted.
 void show_close_up(std::shared_ptr<const Map> map, CloseUpPlaces places);

@@ -6,7 +6,6 @@
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Input.H>
-#include <FL/Fl_Native_File_Chooser.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
@@ -16,13 +15,12 @@
 
 #include "map/tree.h"
 #include "message/fonts.h"
-#include "platform/files.h"
-#include "platform/terminal.h"
 #include "platform/text.h"
 #include "platform/tunables.h"
 #include "viewer/close_up.h"
 #include "viewer/keys.h"
 #include "viewer/keys_card.h"
+#include "viewer/saving.h"
 #include "viewer/zoom.h"
 
 namespace {
@@ -319,36 +317,10 @@ void MapView::copy_pick() {
   show_pick_line("Copied " + selection_words(*map_, pick_));
 }
 
-namespace {
-
-// The file the user names in a save window that opens beside the data
-// file with `preset` offered, and that asks before it lets a file be
-// written over; empty when none is named.
-std::string chosen_file(const char* title, const std::string& data_path,
-                        const std::string& preset) {
-  Fl_Native_File_Chooser chooser;
-  chooser.type(Fl_Native_File_Chooser::BROWSE_SAVE_FILE);
-  chooser.options(Fl_Native_File_Chooser::SAVEAS_CONFIRM | Fl_Native_File_Chooser::NEW_FOLDER);
-  chooser.title(title);
-  chooser.directory(platform::folder_of(data_path).c_str());
-  chooser.preset_file(preset.c_str());
-  if (chooser.show() != 0 || chooser.filename() == nullptr) return {};
-  return chooser.filename();
-}
-
-}  // namespace
-
-// `text` written whole at `path`, and the terminal's line and the foot's
-// said: "table PATH holds WHAT", "Saved WHAT to PATH"; or why not.
+// `text` written whole at `path`, said on the terminal and along the foot.
 void MapView::save_as(const std::string& path, const std::string& text, const std::string& kind,
                       const std::string& what) {
-  if (const int err = platform::write_whole_file(path, text)) {
-    const std::string line = "cannot write " + path + ": " + std::strerror(err);
-    platform::say(line);
-    return show_pick_line(line);
-  }
-  platform::say(kind + " " + path + (kind == "table" ? " holds " : " hold ") + what);
-  show_pick_line("Saved " + what + " to " + path);
+  show_pick_line(saved_words(path, text, kind, what));
 }
 
 void MapView::save_pick() {
