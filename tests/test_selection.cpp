@@ -3,6 +3,7 @@
 // tabs, quotes and UTF-8 as the file writes them.
 #include <gtest/gtest.h>
 
+#include "map/close_up.h"
 #include "map/selection.h"
 #include "map/tree.h"
 #include "table/cells.h"
@@ -89,6 +90,38 @@ TEST(Selection, ABranchOfColumnsAndABlock) {
   EXPECT_EQ(copied_text(m, block),
             "probe\ts1\t's 2'\nTP53\t1\t2\n\xe5\x9f\xba\xe5\x9b\xa0\t1.50\t2\n");
   EXPECT_EQ(saved_name(m, block_selection(1, 0, 1, 0)), "expr.txt.MYC.txt");
+}
+
+// What a close-up shows of each pick and find, in the order drawn, and
+// its title and the name its table is offered under.
+TEST(CloseUp, HoldsThePicksCellsOrTheNamesFoundInTheOrderDrawn) {
+  const Map m = drawn();
+  const auto shown = [](const CloseUpPlaces& p) {
+    std::string s;
+    for (int d : p.down) s += std::to_string(d);
+    s += "x";
+    for (int a : p.across) s += std::to_string(a);
+    return s;
+  };
+  const struct {
+    const char* what;
+    CloseUpPlaces places;
+    const char* shown;
+  } cases[] = {
+      {"a branch of genes", close_up_of(m, branch_selection(m, Side::rows, 1)), "01x012"},
+      {"a branch of samples", close_up_of(m, branch_selection(m, Side::columns, 0)), "0123x01"},
+      {"a block", close_up_of(m, block_selection(3, 2, 1, 1)), "123x12"},
+      {"nothing picked", close_up_of(m, Selection()), "x"},
+      {"genes found, out of order and twice",
+       close_up_of(m, {{Side::rows, 3, true}, {Side::rows, 1, true}, {Side::rows, 3, true}}),
+       "13x012"},
+      {"a sample found", close_up_of(m, {{Side::columns, 2, true}}), "0123x2"},
+      {"nothing found", close_up_of(m, std::vector<Found>{}), "x"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shown(c.places), c.shown) << c.what;
+  EXPECT_EQ(close_up_title(m, cases[0].places), "expr.txt: 2 genes x 3 samples");
+  EXPECT_EQ(close_up_title(m, cases[5].places), "expr.txt: 4 genes x 1 sample");
+  EXPECT_EQ(close_up_name(m, cases[2].places), "expr.txt.close-up-3x2.txt");
 }
 
 }  // namespace
