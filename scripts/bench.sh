@@ -79,6 +79,14 @@ if [ -d "$tools" ] && for t in mapat keypix mapwait; do
   gcc -O2 "$tools/$t.c" -lX11 -lXtst -o "$work/$t" 2>/dev/null || exit 1
 done; then outside=yes; fi
 
+# The id of the viewer window (1000 by 1000, untitled), once it is mapped.
+viewer_window() {
+  until xwininfo -root -tree | awk '/\(has no name\)/ && / 1000x1000\+/ { print $1; f = 1; exit }
+      END { exit !f }'; do
+    sleep 0.2
+  done
+}
+
 # A table of $1 rows by $2 (26) columns; two groups of columns differ in
 # half the rows.
 make_table() {
@@ -319,11 +327,7 @@ if [ -n "$outside" ]; then
   for _ in $(seq "$runs"); do  # interleaved
     "$bench" view "$work/big.jpg" 2>/dev/null &
     viewer=$!
-    id=""
-    until [ -n "$id" ]; do
-      sleep 0.2
-      id=$(xwininfo -root -tree | awk '/\(has no name\)/ && / 1000x1000\+/ { print $1; exit }')
-    done
+    id=$(viewer_window)
     sleep 0.5
     "$work/keypix" "$id" 1 >> key.fig
     kill "$viewer"
@@ -341,11 +345,7 @@ if [ -n "$outside" ]; then
   echo "|---|---|---|"
   "$bench" cut-view 20000 57 "$work/big.jpg" 2>/dev/null &
   viewer=$!
-  id=""
-  until [ -n "$id" ]; do
-    sleep 0.2
-    id=$(xwininfo -root -tree | awk '/\(has no name\)/ && / 1000x1000\+/ { print $1; exit }')
-  done
+  id=$(viewer_window)
   sleep 0.5
   # Ctrl and a click halfway up the tree; then ] and [ in turn, each
   # recolouring the band across row 500.

@@ -415,27 +415,27 @@ TEST_F(Picking, NamesArePinnedBesideTheRowsInViewWhenZoomedIn) {
   int band_left = 999, band_top = 999;
   while (band_left > 0 && pale(band_left - 1, 15)) --band_left;
   while (band_top > 0 && pale(15, band_top - 1)) --band_top;
+  // The places of the names OCR reads, a line each, of `n` rows or columns.
+  const auto places_named = [&](const std::string& read, int n, auto name_of) {
+    std::istringstream lines(read);
+    std::vector<int> places;
+    for (std::string line; std::getline(lines, line);) {
+      line.erase(std::remove(line.begin(), line.end(), ' '), line.end());
+      for (int p = 0; p < n; ++p)
+        if (name_of(map, p) == line) places.push_back(p);
+    }
+    return places;
+  };
   // The right edge's names: each the next row of the one above it.
-  std::istringstream lines(gui::ocr_block(viewer, band_left, 10, 1000 - band_left, band_top - 10));
-  std::vector<int> places;
-  for (std::string line; std::getline(lines, line);) {
-    line.erase(std::remove(line.begin(), line.end(), ' '), line.end());
-    for (int p = 0; p < 300; ++p)
-      if (row_name(map, p) == line) places.push_back(p);
-  }
+  const std::vector<int> places = places_named(
+      gui::ocr_block(viewer, band_left, 10, 1000 - band_left, band_top - 10), 300, row_name);
   ASSERT_GE(places.size(), 10u);
   int next = 0;
   for (size_t i = 1; i < places.size(); ++i) next += places[i] == places[i - 1] + 1;
   EXPECT_GE(next, static_cast<int>(places.size()) - 3) << "not the rows in view, in order";
   // The foot's names, turned: the columns in view, in order.
-  std::istringstream samples(
-      gui::ocr_block(viewer, 10, band_top, band_left - 10, 1000 - band_top, 90));
-  std::vector<int> across;
-  for (std::string line; std::getline(samples, line);) {
-    line.erase(std::remove(line.begin(), line.end(), ' '), line.end());
-    for (int p = 0; p < 40; ++p)
-      if (column_name(map, p) == line) across.push_back(p);
-  }
+  const std::vector<int> across = places_named(
+      gui::ocr_block(viewer, 10, band_top, band_left - 10, 1000 - band_top, 90), 40, column_name);
   EXPECT_GE(across.size(), 3u);
   for (size_t i = 1; i < across.size(); ++i) EXPECT_EQ(across[i], across[i - 1] + 1);
 }

@@ -303,25 +303,32 @@ Window wait_window_saying(const std::string& name, const std::string& words, std
   return found;
 }
 
-std::string ocr_line(const Window& win, int x, int y, int w, int h, const std::string& language) {
-  TempDir dir;
+namespace {
+
+// A part of the window's screenshot, enlarged (after `more` of convert's
+// options), in a file of `dir`.
+fs::path shot_part(const Window& win, const TempDir& dir, int x, int y, int w, int h,
+                   const std::string& more = "") {
   const fs::path shot = dir.path() / "shot.png";
   screenshot(win, shot);
   const std::string crop = std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) +
                            "+" + std::to_string(y);
-  run("/usr/bin/convert " + quote(shot.string()) + " -crop " + crop + " +repage -resize 300% " +
-      quote(shot.string()));
+  run("/usr/bin/convert " + quote(shot.string()) + " -crop " + crop + " +repage " + more +
+      " -resize 300% " + quote(shot.string()));
+  return shot;
+}
+
+}  // namespace
+
+std::string ocr_line(const Window& win, int x, int y, int w, int h, const std::string& language) {
+  TempDir dir;
+  const fs::path shot = shot_part(win, dir, x, y, w, h);
   return sh(tesseract + quote(shot.string()) + " - --psm 7 -l " + quote(language) + " 2>/dev/null");
 }
 
 std::string ocr_block(const Window& win, int x, int y, int w, int h, int turn) {
   TempDir dir;
-  const fs::path shot = dir.path() / "shot.png";
-  screenshot(win, shot);
-  const std::string crop = std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) +
-                           "+" + std::to_string(y);
-  run("/usr/bin/convert " + quote(shot.string()) + " -crop " + crop + " +repage -rotate " +
-      std::to_string(turn) + " -resize 300% " + quote(shot.string()));
+  const fs::path shot = shot_part(win, dir, x, y, w, h, "-rotate " + std::to_string(turn));
   return sh(tesseract + quote(shot.string()) + " - --psm 6 2>/dev/null");
 }
 
