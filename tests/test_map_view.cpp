@@ -374,23 +374,71 @@ TEST_F(Picking, ACloseUpOfABranchShowsRsColoursAndEveryName) {
   EXPECT_TRUE(program->running());
 }
 
-// Zoomed in as far as the wheel goes, in the middle of a map of 300 rows
-// and 40 columns, the names of the rows and columns in view are written
-// beside them (read by OCR: rows next to each other in the map's order);
-// at the fitted view, where R's labels show, none.
-TEST_F(Picking, NamesArePinnedBesideTheRowsInViewWhenZoomedIn) {
-  std::string text = "gene";
+// A table of 300 genes by 40 samples that OCR reads well: names of
+// letters alone ("PKAB", "SPHAA").
+std::string lettered_table() {
   const auto letters = [](int i) {
     std::string name = "P";
     for (int k = 0; k < 3; ++k, i /= 26) name += static_cast<char>('A' + i % 26);
     return name;
   };
+  std::string text = "gene";
   for (int c = 0; c < 40; ++c) text += " S" + letters(c * 7);
   for (int r = 0; r < 300; ++r) {
     text += "\n" + letters(r * 11);
     for (int c = 0; c < 40; ++c) text += " " + std::to_string((r * 13 + c * 7) % 23 + (r % 3) * 5);
   }
-  gui::write_text(dir.path() / "many.txt", text + "\n");
+  return text + "\n";
+}
+
+// The lines OCR read, blanks aside, and how many of them are, in turn,
+// the names expected.
+int read_in_order(const std::string& read, const std::vector<std::string>& names) {
+  std::istringstream lines(read);
+  int same = 0;
+  size_t at = 0;
+  for (std::string line; std::getline(lines, line) && at < names.size();) {
+    line.erase(std::remove(line.begin(), line.end(), ' '), line.end());
+    if (line.empty()) continue;
+    same += line == names[at++];
+  }
+  return same;
+}
+
+// On a clustered map of 300 rows, Enter on a picked branch of a few
+// dozen genes opens a close-up whose genes' and samples' names OCR reads,
+// in the map's order.
+TEST_F(Picking, ACloseUpOfAFewDozenOfThreeHundredGenesReads) {
+  gui::write_text(dir.path() / "many.txt", lettered_table());
+  map_as_drawn("many.txt");
+  start("many.txt");
+  const auto branch = std::find_if(map.row_joins.begin(), map.row_joins.end(), [](const Join& j) {
+    return j.last - j.first + 1 >= 20 && j.last - j.first + 1 <= 40;
+  });
+  ASSERT_NE(branch, map.row_joins.end());
+  gui::click(viewer, at(branch->x0), at((branch->y0 + branch->y1) / 2));
+  gui::key(viewer, "Return");
+  const int genes = branch->last - branch->first + 1, cell = 18;
+  const gui::Window close =
+      gui::wait_window("many.txt: " + std::to_string(genes) + " genes x 40 samples");
+  ASSERT_FALSE(close.id.empty()) << said();
+  gui::settle(close);
+  std::vector<std::string> rows, columns;
+  for (int p = branch->first; p <= branch->last; ++p) rows.push_back(row_name(map, p));
+  for (int p = 0; p < 40; ++p) columns.push_back(column_name(map, p));
+  const std::string genes_read =
+      gui::ocr_block(close, 40 * cell, 0, close.w - 40 * cell - 20, genes * cell);
+  EXPECT_GE(read_in_order(genes_read, rows), genes * 9 / 10) << genes_read;
+  const std::string samples_read = gui::ocr_block(close, 0, genes * cell + 3, 40 * cell, 60, 90);
+  EXPECT_GE(read_in_order(samples_read, columns), 36) << samples_read;
+}
+
+// Zoomed in as far as the wheel goes, in the middle of a map of 300 rows
+// and 40 columns, the names of the rows and columns in view are written
+// beside them (read by OCR: rows next to each other in the map's order);
+// at the fitted view, where R's labels show, none.
+TEST_F(Picking, NamesArePinnedBesideTheRowsInViewWhenZoomedIn) {
+  gui::write_text(dir.path() / "many.txt", lettered_table());
   map_as_drawn("many.txt");
   start("many.txt");
   // The pale ground's pixels, and where its bands along the right edge
@@ -553,6 +601,9 @@ TEST_F(Picking, FindAmongTwentyThousandRowsZoomsNoFurtherThanTheWheel) {
       colours.insert({px[at], px[at + 1], px[at + 2]});
     }
   EXPECT_GT(colours.size(), 50u) << "one flat colour: zoomed past the wheel";
+  // Its close-up: the gene's whole profile.
+  gui::key(viewer, "ctrl+Return");
+  EXPECT_FALSE(gui::wait_window("genome.txt: 1 gene x 6 samples").id.empty()) << said();
 }
 
 // On a laptop's screen the viewer fits the work area, its find field on
