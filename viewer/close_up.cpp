@@ -40,9 +40,11 @@ class CloseUp : public Fl_Widget {
         foot_(foot) {
     for (int p : places_.down)
       names_w_ = std::max(names_w_, runs_width(gene(p), FL_HELVETICA, close_up_font));
-    fl_font(FL_HELVETICA, close_up_font);
-    for (int p : places_.across)
-      samples_h_ = std::max(samples_h_, int(fl_width(sample(p).c_str())));
+    for (int p : places_.across) {
+      const std::string name = sample(p);
+      fl_font(font_for(name, FL_HELVETICA), close_up_font);  // as it is drawn
+      samples_h_ = std::max(samples_h_, int(fl_width(name.c_str())));
+    }
     names_w_ += 2 * gap, samples_h_ += 2 * gap;
   }
 
