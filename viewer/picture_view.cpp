@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "decode/area_average.h"
 #include "decode/png.h"
 #include "decode/tiff.h"
 #include "platform/terminal.h"
@@ -326,33 +327,6 @@ void PictureView::draw_frame() {
   fl_pop_clip();
 }
 
-namespace {
-
-struct OverviewLines {
-  const Fl_Image* fitted;
-  int ow, oh;
-  int d() const { return std::min(fitted->d(), 4); }
-};
-
-void overview_line(void* data, int x, int y, int w, unsigned char* out) {
-  const OverviewLines& o = *static_cast<const OverviewLines*>(data);
-  const Fl_Image& f = *o.fitted;
-  const int d = f.d(), ld = f.ld() ? f.ld() : f.w() * d, od = o.d();
-  const auto* src = reinterpret_cast<const unsigned char*>(f.data()[0]);
-  const int r0 = y * f.h() / o.oh, r1 = std::max(r0 + 1, (y + 1) * f.h() / o.oh);
-  for (int i = x; i < x + w; ++i, out += od) {
-    const int c0 = i * f.w() / o.ow, c1 = std::max(c0 + 1, (i + 1) * f.w() / o.ow);
-    for (int k = 0; k < od; ++k) {
-      unsigned sum = 0;
-      for (int r = r0; r < r1; ++r)
-        for (int c = c0; c < c1; ++c) sum += src[static_cast<size_t>(r) * ld + c * d + k];
-      out[k] = static_cast<unsigned char>(sum / static_cast<unsigned>((r1 - r0) * (c1 - c0)));
-    }
-  }
-}
-
-}  // namespace
-
 void PictureView::overview_size(int* ow, int* oh) const {
   const int side = tunables::overview_side;
   *ow = iw_ >= ih_ ? side : std::max(1, side * iw_ / ih_);
@@ -381,10 +355,16 @@ void PictureView::draw_overview() {
   fl_rectf(ox - 3, oy - 3, ow + 6, oh + 6);
   fl_color(FL_BLACK);
   fl_rect(ox - 4, oy - 4, ow + 8, oh + 8);
-  // Drawn a line at a time from the fitted picture, each pixel the mean of
-  // the block it covers: nothing is kept for it.
-  OverviewLines lines{image(), ow, oh};
-  fl_draw_image(overview_line, &lines, ox, oy, ow, oh, lines.d());
+  // Made from the fitted picture once, the first time it shows: making it
+  // for each frame would cost two milliseconds a frame.
+  if (overview_.data.empty()) {
+    const Fl_Image* fitted = image();
+    const int d = fitted->d(), ld = fitted->ld() ? fitted->ld() : fitted->w() * d;
+    overview_ = {ow, oh, d,
+                 area_average(reinterpret_cast<const unsigned char*>(fitted->data()[0]),
+                              fitted->w(), fitted->h(), d, ld, ow, oh)};
+  }
+  fl_draw_image(overview_.data.data(), ox, oy, ow, oh, overview_.d);
   const ViewArea a = area();
   double px0, py0, px1, py1;
   picture_point(x(), y(), &px0, &py0);

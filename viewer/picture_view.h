@@ -101,6 +101,7 @@ class PictureView : public Fl_Box {
   Pixels level_;
   int drag_x_ = 0, drag_y_ = 0;
   bool dragging_overview_ = false;
+  Pixels overview_;  // the whole picture at the overview's size
   void overview_size(int* ow, int* oh) const;
   void draw_overview();
   void centre_on_overview(int wx, int wy);
