@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "create/create.h"
@@ -959,10 +960,16 @@ TEST_F(InProcess, RealExportsAreDrawnOrExplainedInTheWindow) {
     SCOPED_TRACE(c.file);
     const std::string data = (dir.path() / c.file).string();
     const std::string before = gui::read_text(data);
+    // The window this case opens: the one not shown before it (the first
+    // window is the last to get an event, which may be an earlier one's).
+    std::set<Fl_Window*> earlier;
+    for (Fl_Window* w = Fl::first_window(); w != nullptr; w = Fl::next_window(w)) earlier.insert(w);
     testing::internal::CaptureStderr();
     create_heatmap(data, drawn);
     const std::string err = testing::internal::GetCapturedStderr();
-    Fl_Window* shown = Fl::first_window();
+    Fl_Window* shown = nullptr;
+    for (Fl_Window* w = Fl::first_window(); w != nullptr; w = Fl::next_window(w))
+      if (earlier.count(w) == 0) shown = w;
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(gui::read_text(data), before);
     if (c.words.empty()) {
