@@ -45,6 +45,7 @@ PictureView::PictureView(int x, int y, int w, int h, const std::string& path, Fl
 
 PictureView::~PictureView() {
   Fl::remove_timeout(widen, this);
+  Fl::remove_timeout(make_overview, this);
   // The fitted picture is the cache's (released), or this view's own.
   if (auto* shared = dynamic_cast<Fl_Shared_Image*>(image()))
     shared->release();
@@ -261,6 +262,8 @@ void PictureView::pan_by(int dx, int dy) {
 // comes in the next turn of the event loop, after the toolkit's flush.
 void PictureView::draw() {
   draw_frame();
+  if (overview_.data.empty() && !Fl::has_timeout(make_overview, this))
+    Fl::add_timeout(0.05, make_overview, this);
   if (widen_due_) {
     widen_due_ = false;
     Fl::add_timeout(0, widen, this);
@@ -327,6 +330,21 @@ void PictureView::draw_frame() {
   fl_pop_clip();
 }
 
+// The overview, area-averaged from the fitted picture once: after the
+// first frame, so that neither it nor the first zoomed frame waits the two
+// milliseconds it takes (made for each frame, it would cost them each).
+void PictureView::make_overview(void* view) {
+  PictureView& v = *static_cast<PictureView*>(view);
+  const Fl_Image* fitted = v.image();
+  if (!v.overview_.data.empty() || !plain_pixels(fitted)) return;
+  int ow, oh;
+  v.overview_size(&ow, &oh);
+  const int d = fitted->d(), ld = fitted->ld() ? fitted->ld() : fitted->w() * d;
+  v.overview_ = {ow, oh, d,
+                 area_average(reinterpret_cast<const unsigned char*>(fitted->data()[0]),
+                              fitted->w(), fitted->h(), d, ld, ow, oh)};
+}
+
 void PictureView::overview_size(int* ow, int* oh) const {
   const int side = tunables::overview_side;
   *ow = iw_ >= ih_ ? side : std::max(1, side * iw_ / ih_);
@@ -355,15 +373,7 @@ void PictureView::draw_overview() {
   fl_rectf(ox - 3, oy - 3, ow + 6, oh + 6);
   fl_color(FL_BLACK);
   fl_rect(ox - 4, oy - 4, ow + 8, oh + 8);
-  // Made from the fitted picture once, the first time it shows: making it
-  // for each frame would cost two milliseconds a frame.
-  if (overview_.data.empty()) {
-    const Fl_Image* fitted = image();
-    const int d = fitted->d(), ld = fitted->ld() ? fitted->ld() : fitted->w() * d;
-    overview_ = {ow, oh, d,
-                 area_average(reinterpret_cast<const unsigned char*>(fitted->data()[0]),
-                              fitted->w(), fitted->h(), d, ld, ow, oh)};
-  }
+  if (overview_.data.empty()) make_overview(this);
   fl_draw_image(overview_.data.data(), ox, oy, ow, oh, overview_.d);
   const ViewArea a = area();
   double px0, py0, px1, py1;
@@ -388,7 +398,7 @@ void PictureView::draw_overview() {
     std::snprintf(level, sizeof level, "%gx", zoom_.scale);
   else
     std::snprintf(level, sizeof level, "1/%gx", 1 / zoom_.scale);
-  fl_font(FL_HELVETICA_BOLD, 14);
+  fl_font(FL_HELVETICA, 14);
   const int lw = static_cast<int>(fl_width(level)) + 10, lh = fl_height() + 4;
   fl_color(FL_WHITE);
   fl_rectf(ox - 3, oy + oh + 6, lw, lh);

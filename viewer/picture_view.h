@@ -103,6 +103,7 @@ class PictureView : public Fl_Box {
   bool dragging_overview_ = false;
   Pixels overview_;  // the whole picture at the overview's size
   void overview_size(int* ow, int* oh) const;
+  static void make_overview(void* view);
   void draw_overview();
   void centre_on_overview(int wx, int wy);
   int foot_ = 0;
