@@ -56,11 +56,17 @@ const char* const hooks = R"(local({
       # (h$col would be heatmap's colInd: $ matches a name's start.)
       breaks <- h[["breaks"]]
       col <- if (!is.null(h[["col"]])) h[["col"]] else eval(quote(list(...)[["col"]]), frame)
-      z <- if (is.null(breaks)) get("x", envir = frame) else NULL
-      z <- z[is.finite(z)]
+      # image's range of the finite values, found without a copy of the
+      # table (a genome-wide one is tens of megabytes), unless some is not
+      # finite.
+      zlim <- if (is.null(breaks)) suppressWarnings({
+        z <- get("x", envir = frame)
+        r <- c(min(z, na.rm = TRUE), max(z, na.rm = TRUE))
+        if (all(is.finite(r))) r else range(z[is.finite(z)])
+      })
       c(paste("colours", paste(grDevices::col2rgb(col), collapse = " ")),
         if (!is.null(breaks)) paste("breaks", paste(num(breaks), collapse = " "))
-        else if (length(z)) paste("zlim", paste(num(range(z)), collapse = " ")))
+        else if (all(is.finite(zlim))) paste("zlim", paste(num(zlim), collapse = " ")))
     }, error = function(e) character()))
     if (!is.null(reused)) lines <- c(lines, paste("reused", reused$hits))
     writeLines(c(lines, "end"), report)
