@@ -41,19 +41,18 @@ std::vector<std::optional<Colour>> row_colours(const Map& map, int place_down,
   if (map.palette.empty() || map.cells == nullptr) return colours;
   const size_t row = static_cast<size_t>(map.rows[static_cast<size_t>(place_down)]);
   const std::vector<std::string> fields = map.cells->fields(row);
-  // A Simple Heatmap colours the row scaled; heatmap.2 the values as read.
-  std::vector<double> values;
-  if (map.clustered) {
-    for (size_t c = 1; c < fields.size(); ++c) {
-      double v;
-      values.push_back(numeric_for_r(fields[c], &v) ? v : NAN);
-    }
-  } else {
-    values = TableCells::scaled_fields(fields);
-  }
+  // A Simple Heatmap colours the row scaled (the whole row needed for
+  // it); heatmap.2 the values as read, only those asked for.
+  const std::vector<double> scaled =
+      map.clustered ? std::vector<double>() : TableCells::scaled_fields(fields);
   for (size_t k = 0; k < places_across.size(); ++k) {
     const size_t c = static_cast<size_t>(map.columns[static_cast<size_t>(places_across[k])]);
-    if (c < values.size()) colours[k] = value_colour(map, values[c]);
+    double v = NAN;
+    if (!map.clustered && c < scaled.size())
+      v = scaled[c];
+    else if (map.clustered && c + 1 < fields.size() && !numeric_for_r(fields[c + 1], &v))
+      v = NAN;
+    colours[k] = value_colour(map, v);
   }
   return colours;
 }

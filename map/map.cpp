@@ -15,6 +15,13 @@ namespace {
 // Letters compared as English writes them, whatever the locale.
 char folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// A name as names are compared, case aside.
+std::string folded(const std::string& name) {
+  std::string key;
+  for (char c : name) key += folded(c);
+  return key;
+}
+
 bool begins_with(const std::string& name, const std::string& text) {
   if (text.size() > name.size()) return false;
   for (size_t i = 0; i < text.size(); ++i)
@@ -112,9 +119,7 @@ std::vector<std::string> listed_names(const std::string& text) {
     std::string name = text.substr(at, end - at);
     name.erase(0, name.find_first_not_of(' '));
     name.erase(name.find_last_not_of(' ') + 1);
-    std::string key;
-    for (char c : name) key += folded(c);
-    if (!name.empty() && seen.insert(key).second) names.push_back(name);
+    if (!name.empty() && seen.insert(folded(name)).second) names.push_back(name);
     at = end + 1;
   }
   if (names.size() < 2) names.clear();
@@ -123,19 +128,14 @@ std::vector<std::string> listed_names(const std::string& text) {
 
 std::vector<Found> find_listed(const Map& map, const std::vector<std::string>& names,
                                std::vector<std::string>* missing) {
-  // The names, case aside, each to the places that bear it.
-  const auto key_of = [](const std::string& name) {
-    std::string key;
-    for (char c : name) key += folded(c);
-    return key;
-  };
+  // The names listed and those found, case aside.
   std::set<std::string> wanted;
-  for (const std::string& n : names) wanted.insert(key_of(n));
+  for (const std::string& n : names) wanted.insert(folded(n));
   std::set<std::string> had;
   std::vector<Found> found;
   const auto look = [&](Side side, size_t n, const auto& name_at) {
     for (size_t place = 0; place < n; ++place) {
-      const std::string key = key_of(name_at(map, static_cast<int>(place)));
+      const std::string key = folded(name_at(map, static_cast<int>(place)));
       if (wanted.count(key) == 0) continue;
       had.insert(key);
       found.push_back({side, static_cast<int>(place), true});
@@ -147,7 +147,7 @@ std::vector<Found> find_listed(const Map& map, const std::vector<std::string>& n
   }
   missing->clear();
   for (const std::string& n : names)
-    if (had.count(key_of(n)) == 0) missing->push_back(n);
+    if (had.count(folded(n)) == 0) missing->push_back(n);
   return found;
 }
 
