@@ -72,6 +72,9 @@ constexpr int close_up_font = 14;
 // may have (the toolkit draws it whole, off the screen, first).
 constexpr int close_up_picture_side = 16000;
 constexpr double close_up_picture_pixels = 25e6;
+// The most cells whose colours a close-up keeps worked out (a few bytes
+// each).
+constexpr unsigned long close_up_kept_cells = 2'000'000;
 
 // A zoomed view's overview of the whole picture: its longer side.
 constexpr int overview_side = 160;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 
 #include "decode/png.h"
 #include "map/colours.h"
@@ -113,15 +114,12 @@ class CloseUp : public Fl_Widget {
     fl_push_clip(bx, by, bw, bh);
     fl_color(FL_WHITE);  // R's ground, left where a cell has no colour
     fl_rectf(bx, by, bw, bh);
-    const std::vector<int> across(places_.across.begin() + left,
-                                  places_.across.begin() + left + columns);
     const int cells_w = columns * close_up_cell, cells_h = rows * close_up_cell;
     for (int r = 0; r < rows; ++r) {
-      const std::vector<std::optional<Colour>> colours =
-          row_colours(*map_, places_.down[size_t(top + r)], across);
+      const std::vector<std::optional<Colour>>& colours = colours_of(places_.down[size_t(top + r)]);
       for (int c = 0; c < columns; ++c) {
-        if (!colours[size_t(c)]) continue;
-        const Colour& rgb = *colours[size_t(c)];
+        if (!colours[size_t(left + c)]) continue;
+        const Colour& rgb = *colours[size_t(left + c)];
         fl_color(rgb[0], rgb[1], rgb[2]);
         fl_rectf(bx + c * close_up_cell, by + r * close_up_cell, close_up_cell, close_up_cell);
       }
@@ -183,6 +181,16 @@ class CloseUp : public Fl_Widget {
     return drawn_order_table(*map_->cells, rows, columns);
   }
 
+  // A row's colours at every column of the close-up, worked out once: a
+  // row of a wide table is split whole to find any of its cells. Let go
+  // of, all at once, past a budget.
+  const std::vector<std::optional<Colour>>& colours_of(int place) const {
+    if (const auto kept = colours_.find(place); kept != colours_.end()) return kept->second;
+    if ((colours_.size() + 1) * places_.across.size() > tunables::close_up_kept_cells)
+      colours_.clear();
+    return colours_[place] = row_colours(*map_, place, places_.across);
+  }
+
   std::string gene(int place) const { return shown_name(row_name(*map_, place)); }
   std::string sample(int place) const { return shown_name(column_name(*map_, place)); }
   int rows_in_view() const { return std::max(1, (h() - samples_h_) / close_up_cell); }
@@ -236,6 +244,7 @@ class CloseUp : public Fl_Widget {
   Fl_Box* foot_;
   int names_w_ = 0, samples_h_ = 0;
   int top_ = 0, left_ = 0;  // the first row and column in view
+  mutable std::unordered_map<int, std::vector<std::optional<Colour>>> colours_;
 };
 
 }  // namespace
