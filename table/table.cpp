@@ -119,9 +119,12 @@ bool numeric_for_r(const std::string& cell, double* value, bool* logical) {
   const size_t n = static_cast<size_t>(end - p);
   // R matches its names of NaN and Inf without case, as its locale folds
   // letters: in a Turkish one "I" and "i" are not the same letter.
-  const locale_t r = rs_character_locale();
+  // (The locale is asked for only when a name could match: asking costs
+  // four lookups of the environment, and most cells are numbers.)
   const auto named = [&](const char* name) {
-    if (n != std::strlen(name)) return false;
+    if (n != std::strlen(name) || std::isdigit(static_cast<unsigned char>(p[0])) || p[0] == '.')
+      return false;
+    const locale_t r = rs_character_locale();
     for (size_t i = 0; i < n; ++i)
       if (tolower_l(static_cast<unsigned char>(p[i]), r) !=
           tolower_l(static_cast<unsigned char>(name[i]), r))
