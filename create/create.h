@@ -11,7 +11,7 @@
 class Fl_Window;
 struct Machine;
 struct Request;
-class Creation;
+class DrivenCreation;
 
 // The creations of one main window, one at a time: the one under way, or
 // the last one.
@@ -55,6 +55,6 @@ class Creator {
  private:
   static void start_next(void* creator);
 
-  std::unique_ptr<Creation> current_;
+  std::unique_ptr<DrivenCreation> current_;
   std::unique_ptr<Request> next_;
 };

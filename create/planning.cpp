@@ -78,21 +78,3 @@ bool Planning::scan_some(double seconds) {
   } while (more && seconds_since(step) + slice < seconds);
   return more;
 }
-
-Plan plan_creation(const std::string& data_path, const HeatmapChoice& choice,
-                   const Machine& machine, const Progress& progress) {
-  Planning planning(data_path, choice, machine);
-  while (planning.step(tunables::step_seconds))
-    if (progress && !progress(planning.share())) planning.stop();
-  return planning.take();
-}
-
-Plan plan_way_out(const Plan& from, const WayOut& way, const Machine& machine) {
-  std::string path, words;
-  if (const DataProblem unwritten = write_way_out(from, way, &path, &words))
-    return plan_refused(path, way_out_choice(from, way), machine, unwritten, nullptr,
-                        Ending::derived_not_written);
-  Plan plan = plan_creation(path, way_out_choice(from, way), machine);
-  if (path != from.data_path) plan.derived_from = from.data_path, plan.derived_words = words;
-  return plan;
-}

@@ -1,7 +1,6 @@
 // The reading and the check of a Create as steps, apart from the toolkit:
-// what happens before R, a step at a time, and the plan it comes to. The
-// program takes a step each time its event loop is idle; the planners of
-// plan.h take them one after another.
+// what happens before R, a step at a time, and the plan it comes to (see
+// Creation, which takes them).
 #pragma once
 
 #include <memory>
@@ -25,6 +24,8 @@ class Planning {
   bool step(double seconds);
   // How far the reading and the check have come, 0 to 1.
   double share() const;
+  // Whether the file is still being read (else checked, or done).
+  bool reading() const { return reading_ != nullptr; }
   // The next step ends it: the plan refuses the table, stopped at the
   // user's request.
   void stop() { stopped_ = true; }
@@ -45,13 +46,3 @@ class Planning {
   bool stopped_ = false, done_ = false;
   Plan plan_;
 };
-
-// The steps one after another: the data file read once and its heat map
-// planned on `machine`; `progress` (see Progress) is told how far they
-// have come, and may stop them (Ending::stopped_before_r).
-Plan plan_creation(const std::string& data_path, const HeatmapChoice& choice,
-                   const Machine& machine, const Progress& progress = nullptr);
-
-// The plan of a way out of `from`: its table written, then read and
-// checked as any.
-Plan plan_way_out(const Plan& from, const WayOut& way, const Machine& machine);

@@ -4,17 +4,7 @@
 
 #include <string>
 
-// The formats R saves a heat map in, beside the display JPEG.
-enum class SaveFormat { png, jpeg, tiff };
-
-// What the user chose for a heat map: the R colour names of the low and
-// high ends of the colour ramp, the kind (gplots' clustered heatmap.2, or
-// R's simple heatmap) and the save format.
-struct HeatmapChoice {
-  std::string low, high;
-  bool clustered;
-  SaveFormat format;
-};
+#include "r/choice.h"
 
 // The path made safe inside an R string literal: backslashes doubled and
 // double quotes escaped; every other byte is kept.

@@ -6,7 +6,7 @@
 
 #include "create/offers.h"
 #include "create/plan.h"
-#include "create/planning.h"
+#include "create/creation.h"
 #include "harness/support.h"
 
 namespace {
