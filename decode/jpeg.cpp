@@ -199,12 +199,11 @@ JpegFile::~JpegFile() {
 bool JpegFile::ok() const { return reader_->header; }
 int JpegFile::width() const { return ok() ? static_cast<int>(reader_->info.image_width) : 0; }
 int JpegFile::height() const { return ok() ? static_cast<int>(reader_->info.image_height) : 0; }
-int JpegFile::open_error() const { return reader_->opened.error; }
-unsigned JpegFile::open_type() const { return reader_->opened.type; }
-
-std::string JpegFile::fault() const {
-  if (!reader_->fault.empty()) return reader_->fault;
-  if (reader_->file != nullptr && !ok()) return "its header is damaged";
+DataProblem JpegFile::problem() const {
+  const platform::OpenedFile& f = reader_->opened;
+  if (f.error != 0 || f.type != 0) return picture_open_problem(f.error, f.type);
+  if (!reader_->fault.empty()) return picture_damaged(reader_->fault);
+  if (!ok()) return picture_damaged("its header is damaged");
   return {};
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "decode/pixels.h"
+#include "decode/problem.h"
 #include "platform/tunables.h"
 
 // Whether the file begins as a JPEG does, whatever its name.
@@ -24,7 +25,7 @@ struct JpegReader;
 // header is read on opening, its pixels by one decode. Whatever is wrong
 // with it (damage, a cut, any of libjpeg's warnings of corrupt data, more
 // than tunables::jpeg_scan_limit scans, more memory than `budget` bytes) fails the
-// decode and is said by fault(), never fatal. CMYK and YCCK pictures
+// decode and is said by problem(), never fatal. CMYK and YCCK pictures
 // (Adobe's inverted CMYK too) come out as RGB, as every picture does.
 class JpegFile {
  public:
@@ -42,12 +43,9 @@ class JpegFile {
   // progressive picture's coefficients, all of them at once.
   long long decoder_bytes() const;
 
-  // Why the file could not be opened or read: an errno for the file
-  // (0 when it opened), or else libjpeg's fault in words; empty when
-  // nothing went wrong.
-  int open_error() const;
-  unsigned open_type() const;  // the kind of file that is no regular one
-  std::string fault() const;
+  // Why the file could not be opened, or its header or the last decode's
+  // data read; empty when nothing went wrong.
+  DataProblem problem() const;
 
   // The picture at `eighths`/8 of its size, as RGB; false when the data
   // are damaged or cut short.

@@ -133,12 +133,11 @@ PngFile::~PngFile() {
 bool PngFile::ok() const { return reader_->header; }
 int PngFile::width() const { return ok() ? static_cast<int>(reader_->width) : 0; }
 int PngFile::height() const { return ok() ? static_cast<int>(reader_->height) : 0; }
-int PngFile::open_error() const { return reader_->opened.error; }
-unsigned PngFile::open_type() const { return reader_->opened.type; }
-
-std::string PngFile::fault() const {
-  if (!reader_->fault.empty()) return reader_->fault;
-  if (reader_->file != nullptr && !ok()) return "its header is damaged";
+DataProblem PngFile::problem() const {
+  const platform::OpenedFile& f = reader_->opened;
+  if (f.error != 0 || f.type != 0) return picture_open_problem(f.error, f.type);
+  if (!reader_->fault.empty()) return picture_damaged(reader_->fault);
+  if (!ok()) return picture_damaged("its header is damaged");
   return {};
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "decode/pixels.h"
+#include "decode/problem.h"
 
 struct PngReader;
 
@@ -13,7 +14,7 @@ struct PngReader;
 bool is_png_file(const std::string& path);
 
 // One PNG file: its header is read on opening, its pixels by one decode.
-// Damage fails the decode and is said by fault(), never fatal.
+// Damage fails the decode and is said by problem(), never fatal.
 class PngFile {
  public:
   explicit PngFile(const std::string& path);
@@ -29,9 +30,7 @@ class PngFile {
   long long decoder_bytes() const;
 
   // Why it could not be read (see JpegFile).
-  int open_error() const;
-  unsigned open_type() const;
-  std::string fault() const;
+  DataProblem problem() const;
 
   // Every row, top to bottom, width() pixels of 3 bytes, to `sink`; false
   // when the data are damaged or cut short.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "decode/pixels.h"
+#include "decode/problem.h"
 
 struct TiffReader;
 
@@ -16,7 +17,7 @@ bool is_tiff_file(const std::string& path);
 // One TIFF file, its header read on opening. Only what R's devices and
 // most programs write is read: 8-bit RGB or RGBA, its samples together, in
 // strips; anything else, damage, a cut or more memory than `budget` fails
-// the decode and is said by fault(), never fatal.
+// the decode and is said by problem(), never fatal.
 class TiffFile {
  public:
   explicit TiffFile(const std::string& path, long long budget = 1LL << 30);
@@ -27,7 +28,8 @@ class TiffFile {
   bool ok() const;
   int width() const;
   int height() const;
-  std::string fault() const;
+  // Why it could not be read (see JpegFile).
+  DataProblem problem() const;
 
   // The rows from `y`, `h` high, and the columns from `x`, `w` wide, of the
   // picture at its natural size, as RGB (any transparency on the viewer's

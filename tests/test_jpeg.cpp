@@ -7,8 +7,8 @@
 #include <chrono>
 #include <cstring>
 
-#include "harness/support.h"
 #include "decode/jpeg.h"
+#include "harness/support.h"
 
 namespace {
 
@@ -149,11 +149,12 @@ TEST_F(Decode, RefusesWhatLibjpegOnlyWarnsOfAndEndlessScans) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(jpeg.decode(8, &pixels));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    EXPECT_EQ(jpeg.fault().find(c.fault), 0u) << jpeg.fault();
+    EXPECT_EQ(jpeg.problem().what.find(std::string("is damaged: ") + c.fault), 0u)
+        << jpeg.problem().what;
   }
   JpegFile pipe((dir.path() / "pipe.jpg").string());
   EXPECT_FALSE(pipe.ok());
-  EXPECT_EQ(pipe.open_type(), static_cast<unsigned>(S_IFIFO));
+  EXPECT_EQ(pipe.problem().what, "is a named pipe (FIFO), not a file");
 }
 
 // What a decode costs is known from the header alone: a progressive
@@ -173,7 +174,8 @@ TEST_F(Decode, KnowsWhatADecodeCostsAndKeepsToItsBudget) {
   EXPECT_GT(claims.decoder_bytes(), 25'000'000'000LL);
   Pixels none;
   EXPECT_FALSE(claims.decode(1, &none));
-  EXPECT_EQ(claims.fault(), "decoding it needs more memory than this program gives a picture");
+  EXPECT_EQ(claims.problem().what,
+            "is damaged: decoding it needs more memory than this program gives a picture");
 }
 
 // CMYK, as publishing tools save it (Adobe's, with its inks inverted),
@@ -187,7 +189,7 @@ TEST(CmykJpeg, ComesOutAsItsRgb) {
             std::string::npos);
   JpegFile jpeg(path);
   Pixels pixels;
-  ASSERT_TRUE(jpeg.decode(8, &pixels)) << jpeg.fault();
+  ASSERT_TRUE(jpeg.decode(8, &pixels)) << jpeg.problem().what;
   EXPECT_NEAR(pixels.data[0], 30, 3);
   EXPECT_NEAR(pixels.data[1], 120, 3);
   EXPECT_NEAR(pixels.data[2], 200, 3);

@@ -6,8 +6,8 @@
 
 #include <chrono>
 
-#include "harness/support.h"
 #include "decode/png.h"
+#include "harness/support.h"
 
 namespace {
 
@@ -45,11 +45,11 @@ TEST_F(Png, EveryKindGivesImageMagicksPixels) {
     gui::sh("/usr/bin/convert -size 90x60 xc: +noise Random " + std::string(k.options) +
             gui::quote(path));
     PngFile png(path);
-    ASSERT_TRUE(png.ok()) << png.fault();
+    ASSERT_TRUE(png.ok()) << png.problem().what;
     EXPECT_EQ(png.width(), 90);
     EXPECT_EQ(png.height(), 60);
     Keep keep(90);
-    ASSERT_TRUE(png.decode_rows(keep)) << png.fault();
+    ASSERT_TRUE(png.decode_rows(keep)) << png.problem().what;
     const std::string theirs = gui::sh("/usr/bin/convert " + gui::quote(path) + " -depth 8 rgb:-");
     ASSERT_EQ(keep.pixels.size(), theirs.size());
     size_t far = 0;  // 16 bits cut to 8 may round otherwise
@@ -64,7 +64,7 @@ TEST_F(Png, TransparencyLiesOnTheViewersGrey) {
   gui::sh("/usr/bin/convert -size 20x10 xc:none PNG32:" + gui::quote(path));
   PngFile png(path);
   Keep keep(20);
-  ASSERT_TRUE(png.decode_rows(keep)) << png.fault();
+  ASSERT_TRUE(png.decode_rows(keep)) << png.problem().what;
   EXPECT_EQ(keep.pixels[0], 192);
   EXPECT_EQ(keep.pixels[2], 192);
 }
@@ -90,7 +90,7 @@ TEST_F(Png, DamageAndWhatIsNoFileFailWithAReason) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(png.decode_rows(keep));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    EXPECT_EQ(png.fault(), c.fault);
+    EXPECT_EQ(png.problem().what, std::string("is damaged: ") + c.fault);
   }
   // Interlaced, the whole picture is held: its size says how much.
   gui::write_text(dir.path() / "wide.png", gui::png_claiming(65000, 65000, true, 1));
@@ -98,7 +98,7 @@ TEST_F(Png, DamageAndWhatIsNoFileFailWithAReason) {
   // Never opened in a way that waits on it.
   PngFile pipe((dir.path() / "pipe.png").string());
   EXPECT_FALSE(pipe.ok());
-  EXPECT_EQ(pipe.open_type(), static_cast<unsigned>(S_IFIFO));
+  EXPECT_EQ(pipe.problem().what, "is a named pipe (FIFO), not a file");
   EXPECT_TRUE(is_png_file((dir.path() / "whole.png").string()));
   EXPECT_FALSE(is_png_file((dir.path() / "pipe.png").string()));
 }

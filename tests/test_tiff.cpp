@@ -35,11 +35,11 @@ TEST_F(Tiff, ARegionGivesImageMagicksPixels) {
     const std::string path = make("t.tif", k.options);
     ASSERT_TRUE(is_tiff_file(path));
     TiffFile tiff(path);
-    ASSERT_TRUE(tiff.ok()) << tiff.fault();
+    ASSERT_TRUE(tiff.ok()) << tiff.problem().what;
     EXPECT_EQ(tiff.width(), 90);
     EXPECT_EQ(tiff.height(), 60);
     Pixels region;
-    ASSERT_TRUE(tiff.decode_region(30, 20, 40, 25, &region)) << tiff.fault();
+    ASSERT_TRUE(tiff.decode_region(30, 20, 40, 25, &region)) << tiff.problem().what;
     const std::string theirs =
         gui::sh("/usr/bin/convert " + gui::quote(path) +
                 " -background 'rgb(192,192,192)' -flatten -crop 40x25+30+20 -depth 8 rgb:-");
@@ -54,12 +54,12 @@ TEST_F(Tiff, ARegionGivesImageMagicksPixels) {
 TEST_F(Tiff, OtherKindsDamageAndPipesFailWithAReason) {
   const std::string deep = make("deep.tif", "-depth 16 -compress none");
   EXPECT_FALSE(TiffFile(deep).ok());
-  EXPECT_NE(TiffFile(deep).fault().find("kind of TIFF"), std::string::npos);
+  EXPECT_NE(TiffFile(deep).problem().what.find("kind of TIFF"), std::string::npos);
   // A codec R does not write, some of which take memory by the size the
   // file declares.
   const std::string coded = make("jpeg.tif", "-depth 8 -compress jpeg");
   EXPECT_FALSE(TiffFile(coded).ok());
-  EXPECT_NE(TiffFile(coded).fault().find("kind of TIFF"), std::string::npos);
+  EXPECT_NE(TiffFile(coded).problem().what.find("kind of TIFF"), std::string::npos);
   // Cut in its data: the rows before the cut read, the region past it fails.
   const std::string whole = gui::read_text(make("cut.tif", "-depth 8 -compress none"));
   gui::write_text(dir.path() / "cut.tif", whole.substr(0, whole.size() / 2));

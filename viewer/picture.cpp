@@ -6,13 +6,10 @@
 #include <FL/Fl_Image.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Shared_Image.H>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -60,36 +57,6 @@ class Reducing : public RowSink {
   Clock::time_point told_ = Clock::now();
 };
 
-const char* const choose_a_picture = "choose a picture file";
-
-DataProblem open_problem(int error, unsigned type) {
-  if (type == S_IFDIR) return {"is a folder", choose_a_picture};
-  if (type == S_IFIFO) return {"is a named pipe (FIFO), not a file", choose_a_picture};
-  if (type != 0) return {"is a device or socket, not a file", choose_a_picture};
-  if (error == ENOENT)
-    return {"does not exist", "it may have been moved or deleted since the program started"};
-  if (error == ELOOP)
-    return {"cannot be opened: too many levels of symbolic links",
-            "remove the link, or point it at the picture"};
-  if (error == EACCES)
-    return {"cannot be read: Permission denied",
-            "ask for leave to read it, or copy it to a folder of your own"};
-  return {"cannot be read: " + std::string(std::strerror(error)),
-          "check that the file is still there and that you may read it"};
-}
-
-DataProblem damaged(const std::string& fault) {
-  return {"is damaged: " + fault, "make the picture again, or copy it again from where it came"};
-}
-
-// Why a reader could not read its file.
-template <typename File>
-DataProblem problem_of(const File& file) {
-  if (file.open_error() != 0 || file.open_type() != 0)
-    return open_problem(file.open_error(), file.open_type());
-  return damaged(file.fault().empty() ? "it cannot be decoded" : file.fault());
-}
-
 // One picture file opened, its header read: its reader, which decodes the
 // very file that was measured (a new picture written at its name meanwhile
 // cannot overrun room sized for the old one), its size and what its
@@ -103,14 +70,14 @@ struct OpenPicture {
 
   // Its rows at `eighths`/8 (a PNG only whole) to `sink`, or why not.
   DataProblem decode_rows(int eighths, RowSink& sink) {
-    if (jpeg) return jpeg->decode_rows(eighths, sink) ? DataProblem{} : problem_of(*jpeg);
-    return png->decode_rows(sink) ? DataProblem{} : problem_of(*png);
+    if (jpeg) return jpeg->decode_rows(eighths, sink) ? DataProblem{} : failure_of(*jpeg);
+    return png->decode_rows(sink) ? DataProblem{} : failure_of(*png);
   }
 };
 
 template <typename File>
 void read_header(std::unique_ptr<File>& file, OpenPicture* p) {
-  if (!file->ok()) return void(p->problem = problem_of(*file));
+  if (!file->ok()) return void(p->problem = failure_of(*file));
   p->w = file->width();
   p->h = file->height();
   p->decoder_bytes = file->decoder_bytes();
@@ -120,7 +87,7 @@ OpenPicture open_picture(const std::string& path) {
   OpenPicture p;
   const platform::OpenedFile f = platform::open_regular(path);
   if (f.fd < 0) {
-    p.problem = open_problem(f.error, f.type);
+    p.problem = picture_open_problem(f.error, f.type);
     return p;
   }
   close(f.fd);

@@ -152,9 +152,7 @@ DataProblem PictureView::decode_part(int eighths, int* x, int y, int* w, int h, 
   if (need > picture_budget())
     return {"needs about " + platform::memory_text(need) + " of memory at this size", ""};
   if (jpeg.decode_region(eighths, x, y, w, h, out)) return {};
-  return {
-      "is damaged: " + (jpeg.fault().empty() ? std::string("it cannot be decoded") : jpeg.fault()),
-      ""};
+  return failure_of(jpeg);
 }
 
 // Decodes the part of the picture at `eighths`/8 around `want`: `wide`, a
