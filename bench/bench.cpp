@@ -448,7 +448,7 @@ int main(int argc, char** argv) {
   if (mode == "script" && argc == 4) {  // temp.R for DATA, clustered or simple
     const HeatmapChoice choice{"green", "red", std::strcmp(argv[3], "clustered") == 0,
                                SaveFormat::tiff};
-    return write_r_script(argv[2], choice) == 0 ? 0 : 1;
+    return write_r_script(argv[2], choice) ? 1 : 0;
   }
   if (mode == "estimate" && argc == 5) {  // seconds and MB for ROWS by COLUMNS
     const RunEstimate e = estimate_run(std::atol(argv[2]), std::atol(argv[3]),

@@ -2,8 +2,6 @@
 // the locks, R's run prepared, its end judged and the pictures settled.
 #include "create/creation.h"
 
-#include <cstring>
-
 #include "create/drawn_map.h"
 #include "create/planning.h"
 #include "platform/beside.h"
@@ -98,9 +96,9 @@ bool Creation::take_script() {
 
 void Creation::start_r() {
   script_lock_->keep_record(empty_record());  // the program's own, should it be killed
-  if (const int err = write_r_script(plan_.data_path, plan_.choice)) {
+  if (const DataProblem unwritten = write_r_script(plan_.data_path, plan_.choice)) {
     end_with(Ending::script_not_written);
-    outcome_.detail = std::strerror(err);
+    outcome_.detail = unwritten.what;
     return;
   }
   script_ = platform::stamp_of(script_file);
@@ -139,11 +137,11 @@ void Creation::finish(const ShellRun& run) {
     return;
   }
   if (plan_.saved == plan_.display) return;
-  const std::string why = incomplete_picture(plan_.saved, plan_.choice.format);
-  if (why.empty()) return;
+  const DataProblem unfinished = incomplete_picture(plan_.saved, plan_.choice.format);
+  if (!unfinished) return;
   o.ending = Ending::picture_not_whole;
   o.picture = plan_.saved;
-  o.detail = why;
+  o.detail = unfinished.what;
   o.room = platform::free_bytes_beside(plan_.data_path);
 }
 

@@ -15,7 +15,6 @@
 #include "r/map_profile.h"
 #include "table/cells.h"
 
-
 std::shared_ptr<const Map> drawn_map(const Plan& plan, std::shared_ptr<const TableCells> cells,
                                      const MapProfile& profile, std::string* why) {
   if (!profile.ready()) {
@@ -24,8 +23,8 @@ std::shared_ptr<const Map> drawn_map(const Plan& plan, std::shared_ptr<const Tab
   }
   const long rows = static_cast<long>(cells->rows()), columns = static_cast<long>(cells->columns());
   std::string report;
-  if (!profile.report(report_limit(rows, columns), &report, why)) {
-    *why = "R's report of the heat map cannot be read: " + *why;
+  if (const DataProblem unread = profile.report(report_limit(rows, columns), &report)) {
+    *why = "R's report of the heat map " + unread.what;
     return nullptr;
   }
   auto map = std::make_shared<Map>();

@@ -33,7 +33,6 @@ Machine this_machine(const std::string& data_path) {
   return {platform::memory(), platform::free_bytes_beside(data_path)};
 }
 
-
 Plan plan_refused(const std::string& data_path, const HeatmapChoice& choice, const Machine& machine,
                   const DataProblem& problem, std::shared_ptr<const std::string> table,
                   Ending ending) {

@@ -254,13 +254,15 @@ std::vector<std::string> MapProfile::environment() const {
   return {"R_PROFILE=" + profile_, "TMPDIR=" + tmp_};
 }
 
-bool MapProfile::report(long long limit, std::string* text, std::string* why) const {
+DataProblem MapProfile::report(long long limit, std::string* text) const {
   struct stat st;
-  if (stat(report_.c_str(), &st) != 0 && errno == ENOENT) {
-    *why = "R wrote none: temp.R's plot call did not run as gplots or R made it (traced or "
-           "replaced in a profile, say), or R read no profile of the program's (a .Renviron "
-           "that sets R_PROFILE)";
-    return false;
-  }
-  return platform::read_small_file(report_, limit, text, why);
+  if (stat(report_.c_str(), &st) != 0 && errno == ENOENT)
+    return {
+        "cannot be read: R wrote none: temp.R's plot call did not run as gplots or R made it "
+        "(traced or replaced in a profile, say), or R read no profile of the program's (a "
+        ".Renviron that sets R_PROFILE)",
+        ""};
+  std::string why;
+  if (!platform::read_small_file(report_, limit, text, &why)) return {"cannot be read: " + why, ""};
+  return {};
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/problem.h"
+
 // The profile's R code: it hooks gplots' heatmap.2 and R's heatmap as
 // their packages are attached, so that each call writes `report_path`
 // afresh (the last call's is the display picture's) with the panels of
@@ -39,9 +41,9 @@ class MapProfile {
   // "R_PROFILE=<the profile>" and R's own temporary folder inside this
   // one ("TMPDIR=..."), for R's environment.
   std::vector<std::string> environment() const;
-  // What R reported, read only up to `limit` bytes; false (with why)
-  // when there is no whole report within it.
-  bool report(long long limit, std::string* text, std::string* why) const;
+  // What R reported, read only up to `limit` bytes; why not, when there
+  // is no whole report within it (`what` follows "R's report").
+  DataProblem report(long long limit, std::string* text) const;
 
  private:
   int fd_ = -1;  // the folder, held open: R reaches it through this

@@ -97,18 +97,19 @@ std::string incomplete_tiff(Bytes& b) {
 
 }  // namespace
 
-std::string incomplete_picture(const std::string& path, SaveFormat format) {
+DataProblem incomplete_picture(const std::string& path, SaveFormat format) {
   if (format == SaveFormat::jpeg) {
     JpegFile jpeg(path);
     Pixels smallest;
-    return jpeg.ok() && jpeg.decode(1, &smallest) ? "" : "it does not decode to its end";
+    if (jpeg.ok() && jpeg.decode(1, &smallest)) return {};
+    return {"it does not decode to its end", ""};
   }
   struct stat st;
   if (stat(path.c_str(), &st) != 0)
-    return "R wrote none there: it ended without drawing (a quit() in an R profile, say)";
+    return {"R wrote none there: it ended without drawing (a quit() in an R profile, say)", ""};
   Bytes bytes(path);
-  if (bytes.size() == 0) return "it is empty";
-  return format == SaveFormat::png ? incomplete_png(bytes) : incomplete_tiff(bytes);
+  if (bytes.size() == 0) return {"it is empty", ""};
+  return {format == SaveFormat::png ? incomplete_png(bytes) : incomplete_tiff(bytes), ""};
 }
 
 long long pictures_bytes(SaveFormat format) {

@@ -2,6 +2,8 @@
 // formed from the data path and the user's choice, and the writing of it.
 #include "r/r_script.h"
 
+#include <cstring>
+
 #include "platform/beside.h"
 #include "platform/files.h"
 #include "platform/tunables.h"
@@ -107,8 +109,10 @@ std::string r_script_text(const std::string& data_path, const HeatmapChoice& cho
   return s;
 }
 
-int write_r_script(const std::string& data_path, const HeatmapChoice& choice) {
+DataProblem write_r_script(const std::string& data_path, const HeatmapChoice& choice) {
   // A half-written or stale script must never reach R, nor may the script
   // be written through a link left at its name.
-  return platform::write_whole_file(script_file, r_script_text(data_path, choice));
+  const int err = platform::write_whole_file(script_file, r_script_text(data_path, choice));
+  if (err == 0) return {};
+  return {std::strerror(err), ""};
 }

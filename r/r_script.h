@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/problem.h"
 #include "r/choice.h"
 
 // The path made safe inside an R string literal: backslashes doubled and
@@ -36,6 +37,6 @@ std::string r_script_text(const std::string& data_path, const HeatmapChoice& cho
 extern const char* const script_file;
 extern const char* const script_lock_file;
 
-// Writes `temp.R` in the working directory, whole or not at all: 0, or the
-// errno of the step that failed.
-int write_r_script(const std::string& data_path, const HeatmapChoice& choice);
+// Writes `temp.R` in the working directory, whole or not at all; why not
+// (`what`: the system's words for the step that failed).
+DataProblem write_r_script(const std::string& data_path, const HeatmapChoice& choice);

@@ -18,15 +18,15 @@ TEST(IncompletePicture, TellsAWholePictureFromOneCutShort) {
     const std::string whole = (dir.path() / (std::string("whole") + ext)).string();
     // Noise, as a heat map's cells are not: every byte of the file counts.
     gui::sh("/usr/bin/convert -size 600x400 xc: +noise Random -compress none '" + whole + "'");
-    EXPECT_EQ(incomplete_picture(whole, format), "");
+    EXPECT_FALSE(incomplete_picture(whole, format));
     const std::string bytes = gui::read_text(whole);
     for (const size_t kept : {bytes.size() / 2, bytes.size() - 12, size_t{0}}) {
       const std::string cut = (dir.path() / (std::string("cut") + ext)).string();
       gui::write_text(cut, bytes.substr(0, kept));
-      EXPECT_NE(incomplete_picture(cut, format), "") << kept << " of " << bytes.size() << " bytes";
+      EXPECT_TRUE(incomplete_picture(cut, format)) << kept << " of " << bytes.size() << " bytes";
     }
   }
-  EXPECT_NE(incomplete_picture((dir.path() / "gone.tif").string(), SaveFormat::tiff), "");
+  EXPECT_TRUE(incomplete_picture((dir.path() / "gone.tif").string(), SaveFormat::tiff));
 }
 
 TEST(PicturesBytes, CountsAnUncompressedTiffAndTheDisplayJpeg) {

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "harness/support.h"
 #include "r/r_script.h"
@@ -132,7 +133,7 @@ TEST(WriteRScript, WritesTempRInTheWorkingDirectory) {
   gui::ScopedCwd cwd(dir.path());
   const HeatmapChoice choice{"green", "red", true, SaveFormat::tiff};
   gui::write_text("temp.R", "an older, longer script that must not survive in part\n\n\n\n\n");
-  ASSERT_EQ(write_r_script("/data/expr.txt", choice), 0);
+  ASSERT_FALSE(write_r_script("/data/expr.txt", choice));
   EXPECT_EQ(gui::read_text("temp.R"), r_script_text("/data/expr.txt", choice));
 }
 
@@ -140,7 +141,8 @@ TEST(WriteRScript, ReportsAScriptThatCannotBeWritten) {
   gui::TempDir dir;
   gui::ScopedCwd cwd(dir.path());
   gui::fs::create_directory("temp.R");  // denies the write even to root
-  EXPECT_EQ(write_r_script("/data/expr.txt", {"green", "red", true, SaveFormat::tiff}), EISDIR);
+  EXPECT_EQ(write_r_script("/data/expr.txt", {"green", "red", true, SaveFormat::tiff}).what,
+            std::strerror(EISDIR));
   EXPECT_TRUE(gui::fs::is_directory("temp.R"));
 }
 
@@ -152,7 +154,7 @@ TEST(WriteRScript, AwkwardPathsReachRIntact) {
   const std::string name = "odd \"name\" \\ $(touch pwned); `touch pwned2`\nline two.txt";
   const gui::fs::path data = dir.path() / name;
   gui::write_text(data, "gene s1 s2 s3\ng1 1 2 3\ng2 3 1 2\ng3 2 2 1\n");
-  ASSERT_EQ(write_r_script(data.string(), {"blue", "yellow", false, SaveFormat::png}), 0);
+  ASSERT_FALSE(write_r_script(data.string(), {"blue", "yellow", false, SaveFormat::png}));
   ASSERT_EQ(std::system("Rscript temp.R > /dev/null 2>&1"), 0);
   EXPECT_EQ(gui::picture_size(data.string() + ".png"), std::make_pair(4724, 4724));
   EXPECT_EQ(gui::picture_size(data.string() + ".jpg"), std::make_pair(4724, 4724));
