@@ -29,6 +29,10 @@ DataProblem picture_open_problem(int error, unsigned type) {
           "check that the file is still there and that you may read it"};
 }
 
+DataProblem picture_not_shown() {
+  return {"is not a JPEG or PNG picture", "save it as JPEG or PNG to show it here"};
+}
+
 DataProblem picture_damaged(const std::string& fault) {
   return {"is damaged: " + (fault.empty() ? std::string("it cannot be decoded") : fault),
           "make the picture again, or copy it again from where it came"};

@@ -10,6 +10,10 @@
 // `type`, the kind of file that is no regular one (S_IFDIR, S_IFIFO...).
 DataProblem picture_open_problem(int error, unsigned type);
 
+// A file of none of the formats the viewer shows (JPEG and PNG; a TIFF
+// only as the copy without losses of a display JPEG).
+DataProblem picture_not_shown();
+
 // A picture whose header or data a decoder could not read: `fault`, in its
 // words ("its data end early"); empty when it gave none.
 DataProblem picture_damaged(const std::string& fault);

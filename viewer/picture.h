@@ -1,7 +1,6 @@
-// Loading a picture file for the viewer, safely: a JPEG or PNG that is a
-// regular file, its declared size checked against a memory budget before
-// a byte of it is decoded; fitted to a box, or at a DCT scale of its
-// natural size; and the plain pixels of a toolkit picture.
+// Loading a picture file for the viewer, safely (see PictureFile): a JPEG
+// or PNG fitted to a box, through the toolkit's shared-image cache when it
+// fits; and the plain pixels of a toolkit picture.
 #pragma once
 
 #include <functional>
@@ -22,10 +21,6 @@ struct PictureSize {
 // when it fits, else scaled down keeping its shape (integer arithmetic,
 // remainder dropped).
 PictureSize fit_size(int iw, int ih, int bw, int bh);
-
-// The memory the decoding of one picture may take: a gigabyte, or half
-// of what this machine has free when that is less.
-long long picture_budget();
 
 struct FittedPicture {
   Fl_Image* image = nullptr;  // null when the file cannot be shown
@@ -50,7 +45,3 @@ FittedPicture load_fitted_picture(const std::string& path, int bw, int bh,
 // The plain pixels of a toolkit picture at `eighths`/8 of its size (a
 // copy, or an area-averaged reduction); false for a pixmap or bitmap.
 bool pixels_of(const Fl_Image* image, int eighths, Pixels* out);
-
-// The picture at `eighths`/8 of its natural size (k = 1, 2, 4 or 8), read
-// anew from the file; why not, when it cannot be (or not within the budget).
-DataProblem load_picture_at(const std::string& path, int eighths, Pixels* out);

@@ -15,8 +15,8 @@
 #include <cstring>
 
 #include "decode/area_average.h"
-#include "decode/png.h"
-#include "decode/tiff.h"
+#include "decode/jpeg.h"
+#include "decode/picture_file.h"
 #include "platform/terminal.h"
 #include "platform/text.h"
 #include "platform/tunables.h"
@@ -102,57 +102,13 @@ void PictureView::set_lossless(const std::string& path) {
   lossless_stamp_ = platform::stamp_of(path);
 }
 
-namespace {
-
-// A PNG's rows, of which only a region is kept.
-class RegionRows : public RowSink {
- public:
-  RegionRows(int x, int y, int w, int h, Pixels* out) : x_(x), y_(y), w_(w), h_(h), out_(out) {
-    out->w = w, out->h = h, out->d = 3;
-    out->data.assign(static_cast<size_t>(3) * w * h, 0);
-  }
-  void row(const unsigned char* pixels) override {
-    if (row_ >= y_ && row_ < y_ + h_)
-      std::memcpy(&out_->data[static_cast<size_t>(row_ - y_) * w_ * 3], pixels + 3 * x_,
-                  static_cast<size_t>(3) * w_);
-    ++row_;
-  }
-
- private:
-  int x_, y_, w_, h_, row_ = 0;
-  Pixels* out_;
-};
-
-}  // namespace
-
 // The region at natural size from the picture without losses, when it is
 // still the one shown with it and reads whole within the budget.
 bool PictureView::decode_lossless(int x, int y, int w, int h, Pixels* out) const {
-  if (lossless_.empty() || platform::stamp_of(lossless_) != lossless_stamp_) return false;
-  if (is_tiff_file(lossless_)) {
-    TiffFile tiff(lossless_, picture_budget());
-    return tiff.width() == iw_ && tiff.height() == ih_ && tiff.decode_region(x, y, w, h, out);
-  }
-  PngFile png(lossless_);
-  if (!png.ok() || png.width() != iw_ || png.height() != ih_ ||
-      png.decoder_bytes() + 3LL * w * h > picture_budget())
-    return false;
-  RegionRows rows(x, y, w, h, out);
-  return png.decode_rows(rows);
-}
-
-// A JPEG's region, decoded alone, or another picture whole: within the
-// budget a picture's decoding may take. From natural size on, the picture
-// without losses where there is one.
-DataProblem PictureView::decode_part(int eighths, int* x, int y, int* w, int h, Pixels* out) const {
-  if (eighths == 8 && decode_lossless(*x, y, *w, h, out)) return {};
-  if (!is_jpeg_file(path_)) return load_picture_at(path_, eighths, out);
-  JpegFile jpeg(path_, picture_budget());
-  const long long need = jpeg.decoder_bytes() + 3LL * *w * h;
-  if (need > picture_budget())
-    return {"needs about " + platform::memory_text(need) + " of memory at this size", ""};
-  if (jpeg.decode_region(eighths, x, y, w, h, out)) return {};
-  return failure_of(jpeg);
+  if (lossless_.empty()) return false;
+  PictureFile file(lossless_);
+  if (file.stamp() != lossless_stamp_ || file.width() != iw_ || file.height() != ih_) return false;
+  return !file.decode_region(&x, y, &w, h, out);
 }
 
 // Decodes the part of the picture at `eighths`/8 around `want`: `wide`, a
@@ -171,16 +127,22 @@ bool PictureView::decode(int eighths, const Span& want, bool wide) {
   if (eighths == 8 && fitted->w() == iw_ && fitted->h() == ih_) {
     // A picture that fits is the one shown: its own pixels, as cached.
     if (!pixels_of(fitted, 8, &pixels)) return false;
-  } else if (platform::stamp_of(path_) != stamp_) {
-    // A new heat map of the same name: its pixels are not this picture's.
-    platform::say("cannot zoom picture " + path_ + ": the file changed since it was shown");
-    return false;
   } else {
+    PictureFile file(path_);
+    if (file.stamp() != stamp_) {
+      // A new heat map of the same name: its pixels are not this picture's.
+      platform::say("cannot zoom picture " + path_ + ": the file changed since it was shown");
+      return false;
+    }
     // The part held before goes first: the two together would double the
-    // memory at natural size.
+    // memory at natural size. From natural size on, the picture without
+    // losses is shown where there is one.
     level_ = Pixels();
     level_eighths_ = 0;
-    if (const DataProblem unread = decode_part(eighths, &x, y, &w, h, &pixels)) {
+    DataProblem unread;
+    if (eighths != 8 || !decode_lossless(x, y, w, h, &pixels))
+      unread = file.decode_part(eighths, &x, y, &w, h, &pixels);
+    if (unread) {
       platform::say("cannot zoom picture " + path_ + ": it " + unread.what);
       return false;
     }

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "decode/jpeg.h"
+#include "decode/pixels.h"
 #include "platform/files.h"
 #include "platform/problem.h"
 #include "viewer/zoom.h"
@@ -83,7 +83,6 @@ class PictureView : public Fl_Box {
   bool hold(const Zoom& z);
   bool decode(int eighths, const Span& want, bool wide);
   static void widen(void* view);
-  DataProblem decode_part(int eighths, int* x, int y, int* w, int h, Pixels* out) const;
   bool decode_lossless(int x, int y, int w, int h, Pixels* out) const;
 
   std::string path_;
