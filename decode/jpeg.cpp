@@ -157,12 +157,15 @@ bool read_region(JpegReader* r, int* x, int y, int* w, int h, Pixels* out) {
 
 }  // namespace
 
+bool jpeg_head(const unsigned char* head, size_t n) {
+  return n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
+}
+
 bool is_jpeg_file(const std::string& path) {
   const platform::OpenedFile f = platform::open_regular(path);
   if (f.fd < 0) return false;
   unsigned char head[3] = {};
-  const bool jpeg =
-      read(f.fd, head, 3) == 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
+  const bool jpeg = read(f.fd, head, 3) == 3 && jpeg_head(head, 3);
   close(f.fd);
   return jpeg;
 }
@@ -177,12 +180,15 @@ int eighths_for(int iw, int ih, int w, int h) {
   return 8;
 }
 
-JpegFile::JpegFile(const std::string& path, long long budget) : reader_(new JpegReader) {
+JpegFile::JpegFile(const std::string& path, long long budget)
+    : JpegFile(platform::open_regular(path), budget) {}
+
+JpegFile::JpegFile(const platform::OpenedFile& opened, long long budget) : reader_(new JpegReader) {
   reader_->info.err = jpeg_std_error(&reader_->errors);
   reader_->errors.error_exit = on_error;
   reader_->errors.emit_message = on_message;
   reader_->info.client_data = reader_;
-  reader_->opened = platform::open_regular(path);
+  reader_->opened = opened;
   if (reader_->opened.fd >= 0) reader_->file = fdopen(reader_->opened.fd, "rb");
   if (reader_->file != nullptr) reader_->header = read_header(reader_, budget);
 }

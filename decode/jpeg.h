@@ -7,10 +7,13 @@
 
 #include "decode/pixels.h"
 #include "decode/problem.h"
+#include "platform/files.h"
 #include "platform/tunables.h"
 
-// Whether the file begins as a JPEG does, whatever its name.
+// Whether the file begins as a JPEG does, whatever its name; whether
+// `head`, a file's first `n` bytes, does.
 bool is_jpeg_file(const std::string& path);
+bool jpeg_head(const unsigned char* head, size_t n);
 
 // The size libjpeg gives a `size` pixel side decoded at `eighths`/8.
 int scaled_side(int size, int eighths);
@@ -30,6 +33,9 @@ struct JpegReader;
 class JpegFile {
  public:
   explicit JpegFile(const std::string& path, long long budget = 1LL << 30);
+  // The file `opened` (see platform::open_regular), whose descriptor it
+  // takes, read from its start.
+  JpegFile(const platform::OpenedFile& opened, long long budget);
   ~JpegFile();
   JpegFile(const JpegFile&) = delete;
   JpegFile& operator=(const JpegFile&) = delete;

@@ -69,34 +69,39 @@ long long picture_budget() {
   return m.total > 0 ? std::min(gigabyte, m.available / 2) : gigabyte;
 }
 
-PictureFile::PictureFile(const std::string& path, long long budget)
-    : budget_(budget), stamp_(platform::stamp_of(path)) {
+PictureFile::PictureFile(const std::string& path, long long budget) : budget_(budget) {
+  // Opened once: the version, the format and the decoder all of the one
+  // file, whatever is written at its name meanwhile.
   const platform::OpenedFile f = platform::open_regular(path);
   if (f.fd < 0) {
     problem_ = picture_open_problem(f.error, f.type);
     return;
   }
-  close(f.fd);
+  stamp_ = platform::stamp_of_open(f.fd);
+  unsigned char head[8] = {};
+  const ssize_t got = pread(f.fd, head, sizeof head, 0);
+  const size_t n = got > 0 ? static_cast<size_t>(got) : 0;
   auto header = [this](const auto& file) {
     if (!file->ok()) return void(problem_ = failure_of(*file));
     w_ = file->width();
     h_ = file->height();
   };
-  if (is_jpeg_file(path)) {
+  if (jpeg_head(head, n)) {
     format_ = Format::jpeg;
-    jpeg_ = std::make_unique<JpegFile>(path, budget);
+    jpeg_ = std::make_unique<JpegFile>(f, budget);
     header(jpeg_);
     decoder_bytes_ = jpeg_->decoder_bytes();
-  } else if (is_png_file(path)) {
+  } else if (png_head(head, n)) {
     format_ = Format::png;
-    png_ = std::make_unique<PngFile>(path);
+    png_ = std::make_unique<PngFile>(f);
     header(png_);
     decoder_bytes_ = png_->decoder_bytes();
-  } else if (is_tiff_file(path)) {
+  } else if (tiff_head(head, n)) {
     format_ = Format::tiff;
-    tiff_ = std::make_unique<TiffFile>(path, budget);
+    tiff_ = std::make_unique<TiffFile>(f, path, budget);
     header(tiff_);
   } else {
+    close(f.fd);
     problem_ = picture_not_shown();
   }
 }

@@ -101,18 +101,24 @@ bool read_rows(PngReader* r, RowSink* sink, Buffers* b) {
 
 }  // namespace
 
+bool png_head(const unsigned char* head, size_t n) {
+  return n >= 8 && png_sig_cmp(head, 0, 8) == 0;
+}
+
 bool is_png_file(const std::string& path) {
   const platform::OpenedFile f = platform::open_regular(path);
   if (f.fd < 0) return false;
   unsigned char head[8] = {};
-  const bool png = read(f.fd, head, 8) == 8 && png_sig_cmp(head, 0, 8) == 0;
+  const bool png = read(f.fd, head, 8) == 8 && png_head(head, 8);
   close(f.fd);
   return png;
 }
 
-PngFile::PngFile(const std::string& path) : reader_(new PngReader) {
+PngFile::PngFile(const std::string& path) : PngFile(platform::open_regular(path)) {}
+
+PngFile::PngFile(const platform::OpenedFile& opened) : reader_(new PngReader) {
   PngReader* r = reader_;
-  r->opened = platform::open_regular(path);
+  r->opened = opened;
   if (r->opened.fd < 0) return;
   r->file = fdopen(r->opened.fd, "rb");
   if (r->file == nullptr) return;

@@ -7,17 +7,22 @@
 
 #include "decode/pixels.h"
 #include "decode/problem.h"
+#include "platform/files.h"
 
 struct PngReader;
 
-// Whether the file begins with PNG's signature, whatever its name.
+// Whether the file begins with PNG's signature, whatever its name; whether
+// `head`, a file's first `n` bytes, does.
 bool is_png_file(const std::string& path);
+bool png_head(const unsigned char* head, size_t n);
 
 // One PNG file: its header is read on opening, its pixels by one decode.
 // Damage fails the decode and is said by problem(), never fatal.
 class PngFile {
  public:
   explicit PngFile(const std::string& path);
+  // The file `opened`, whose descriptor it takes, read from its start.
+  explicit PngFile(const platform::OpenedFile& opened);
   ~PngFile();
   PngFile(const PngFile&) = delete;
   PngFile& operator=(const PngFile&) = delete;

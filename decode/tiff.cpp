@@ -49,20 +49,28 @@ const unsigned char grey = 192;  // the viewer's background, under transparency
 
 }  // namespace
 
+bool tiff_head(const unsigned char* m, size_t n) {
+  return n >= 4 && ((m[0] == 'I' && m[1] == 'I' && m[2] == 42 && m[3] == 0) ||
+                    (m[0] == 'M' && m[1] == 'M' && m[2] == 0 && m[3] == 42));
+}
+
 bool is_tiff_file(const std::string& path) {
   const platform::OpenedFile f = platform::open_regular(path);
   if (f.fd < 0) return false;
   unsigned char magic[4] = {};
   const bool read = ::read(f.fd, magic, 4) == 4;
   close(f.fd);
-  return read && ((magic[0] == 'I' && magic[1] == 'I' && magic[2] == 42 && magic[3] == 0) ||
-                  (magic[0] == 'M' && magic[1] == 'M' && magic[2] == 0 && magic[3] == 42));
+  return read && tiff_head(magic, 4);
 }
 
-TiffFile::TiffFile(const std::string& path, long long budget) : reader_(new TiffReader) {
+TiffFile::TiffFile(const std::string& path, long long budget)
+    : TiffFile(platform::open_regular(path), path, budget) {}
+
+TiffFile::TiffFile(const platform::OpenedFile& opened, const std::string& path, long long budget)
+    : reader_(new TiffReader) {
   TiffReader& r = *reader_;
   r.budget = budget;
-  r.opened = platform::open_regular(path);
+  r.opened = opened;
   if (r.opened.fd < 0) return;
   const Working w(&r);
   // No allocation of libtiff's past the budget, however large a size the

@@ -8,11 +8,14 @@
 
 #include "decode/pixels.h"
 #include "decode/problem.h"
+#include "platform/files.h"
 
 struct TiffReader;
 
-// Whether the file begins as a TIFF does, whatever its name.
+// Whether the file begins as a TIFF does, whatever its name; whether
+// `head`, a file's first `n` bytes, does.
 bool is_tiff_file(const std::string& path);
+bool tiff_head(const unsigned char* head, size_t n);
 
 // One TIFF file, its header read on opening. Only what R's devices and
 // most programs write is read: 8-bit RGB or RGBA, its samples together, in
@@ -21,6 +24,9 @@ bool is_tiff_file(const std::string& path);
 class TiffFile {
  public:
   explicit TiffFile(const std::string& path, long long budget = 1LL << 30);
+  // The file `opened` at `path`, whose descriptor it takes, read from its
+  // start.
+  TiffFile(const platform::OpenedFile& opened, const std::string& path, long long budget);
   ~TiffFile();
   TiffFile(const TiffFile&) = delete;
   TiffFile& operator=(const TiffFile&) = delete;
