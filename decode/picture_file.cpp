@@ -14,6 +14,7 @@
 #include "decode/tiff.h"
 #include "platform/memory.h"
 #include "platform/text.h"
+#include "platform/tunables.h"
 
 namespace {
 
@@ -57,9 +58,6 @@ class RegionRows : public RowSink {
   int x_, y_, w_, h_, row_ = 0;
   Pixels* out_;
 };
-
-// A TIFF's rows come in bands of this many, read as regions.
-constexpr int tiff_band_rows = 64;
 
 }  // namespace
 
@@ -135,8 +133,8 @@ DataProblem PictureFile::decode_rows(int eighths, RowSink& sink) {
   } else if (tiff_) {
     Pixels band;
     done = true;
-    for (int y = 0; done && y < h_; y += tiff_band_rows) {
-      const int rows = std::min(tiff_band_rows, h_ - y);
+    for (int y = 0; done && y < h_; y += tunables::tiff_band_rows) {
+      const int rows = std::min(tunables::tiff_band_rows, h_ - y);
       done = tiff_->decode_region(0, y, w_, rows, &band);
       for (int r = 0; done && r < rows; ++r) sink.row(&band.data[static_cast<size_t>(r) * w_ * 3]);
     }

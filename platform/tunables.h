@@ -35,16 +35,27 @@ constexpr unsigned long cells_bytes = 1 << 20;
 constexpr int script_tries = 500;
 constexpr double script_try_seconds = 0.02;
 // A stopped R has this long between TERM and KILL; a run is looked at
-// this often (its memory, its progress).
+// this often (its memory, its progress), and this often while it starts
+// or a stopped one ends. The last this many bytes of R's standard error
+// are kept for the message window.
 constexpr double grace_seconds = 2.0;
 constexpr double look_seconds = 0.25;
+constexpr double close_look_seconds = 0.01;
+constexpr unsigned long r_err_tail_bytes = 16 * 1024;
 
 // The most text a table may hold, packed or unpacked: R would need many
-// times as much memory to read a larger one.
+// times as much memory to read a larger one. It is read (or unpacked)
+// this much a step. No cell spans more lines than this: a quote open
+// longer is a mistake, and splitting the growing record again on each
+// line must stay cheap.
 constexpr unsigned long long table_text_limit = 1ULL << 30;
+constexpr unsigned long read_step_bytes = 4 << 20;
+constexpr int cell_lines_limit = 64;
 // The most scans a JPEG may hold: a progressive picture of a heat map has
 // about ten, and each scan means another pass over all its data.
 constexpr int jpeg_scan_limit = 500;
+// A TIFF's rows are read this many at a time, as regions.
+constexpr int tiff_band_rows = 64;
 
 // In the viewer: a click that moves less than this many screen pixels is a
 // click, more a drag that pans; a click this near a join picks it; what is

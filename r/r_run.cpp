@@ -21,10 +21,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const size_t tail_limit = 16 * 1024;
+using tunables::close_look_seconds;
 using tunables::grace_seconds;
 using tunables::look_seconds;
-const double close_seconds = 0.01;  // the looks while a command starts, or a stopped one ends
+const size_t tail_limit = tunables::r_err_tail_bytes;
 
 double seconds_since(Clock::time_point t) {
   return std::chrono::duration<double>(Clock::now() - t).count();
@@ -172,7 +172,7 @@ void on_timer(void* state) {
   }
   if (look(s)) return;
   // Close looks while the command starts, and while a stopped group ends.
-  Fl::repeat_timeout(s.starting || s.run.stopped != Stopped::no ? close_seconds : look_seconds,
+  Fl::repeat_timeout(s.starting || s.run.stopped != Stopped::no ? close_look_seconds : look_seconds,
                      on_timer, &s);
 }
 
@@ -226,7 +226,7 @@ RRun::RRun(const std::string& command, RunWatch watch, Done done,
   s.signals->pass_terminal_signals(s.pid);
   Fl::add_fd(s.err_fd, FL_READ, on_stderr, &s);
   Fl::add_fd(s.wake_read, FL_READ, on_wake, &s);
-  Fl::add_timeout(s.starting ? close_seconds : look_seconds, on_timer, &s);
+  Fl::add_timeout(s.starting ? close_look_seconds : look_seconds, on_timer, &s);
 }
 
 RRun::~RRun() {
@@ -247,6 +247,6 @@ void RRun::stop(Stopped why) {
   // The looks come close while the group ends.
   if (!s.finished && !s.in_timer && s.pid > 0) {
     Fl::remove_timeout(on_timer, &s);
-    Fl::add_timeout(close_seconds, on_timer, &s);
+    Fl::add_timeout(close_look_seconds, on_timer, &s);
   }
 }

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/tunables.h"
+
 const char* const top_rows_mark = "# Made by Brindlewoodcraft5: ";
 const char* const check_stopped = "was not checked to its end: stopped at your request";
 
@@ -63,16 +65,12 @@ bool split_fields(const std::string& line, std::vector<std::string>& fields, siz
   }
 }
 
-// No cell holds more lines than this; a quote open longer is a mistake,
-// and splitting the growing record again on each line must stay cheap.
-const int joined_lines_limit = 64;
-
 int split_across_lines(const std::string& text, size_t* start, std::string* line,
                        std::vector<std::string>& fields, size_t* comment,
                        std::vector<std::string>* raw) {
   int joined = 0;
   for (std::string more; !split_fields(*line, fields, comment, raw); ++joined) {
-    if (joined == joined_lines_limit || !next_line(text, start, &more)) return -1;
+    if (joined == tunables::cell_lines_limit || !next_line(text, start, &more)) return -1;
     *line += "\n" + more;
   }
   return joined;

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/tunables.h"
+
 namespace {
 
 const size_t chunk = 1 << 16;
@@ -168,7 +170,7 @@ class Pass {
   Unpacked ended_ = Unpacked::more;
 };
 
-const size_t slice = 4 << 20;  // a step's bytes, read or unpacked
+const size_t slice = tunables::read_step_bytes;
 
 }  // namespace
 
