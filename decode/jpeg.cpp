@@ -206,11 +206,7 @@ bool JpegFile::ok() const { return reader_->header; }
 int JpegFile::width() const { return ok() ? static_cast<int>(reader_->info.image_width) : 0; }
 int JpegFile::height() const { return ok() ? static_cast<int>(reader_->info.image_height) : 0; }
 DataProblem JpegFile::problem() const {
-  const platform::OpenedFile& f = reader_->opened;
-  if (f.error != 0 || f.type != 0) return picture_open_problem(f.error, f.type);
-  if (!reader_->fault.empty()) return picture_damaged(reader_->fault);
-  if (!ok()) return picture_damaged("its header is damaged");
-  return {};
+  return reader_problem(reader_->opened, reader_->fault, ok());
 }
 
 long long JpegFile::decoder_bytes() const {

@@ -140,11 +140,7 @@ bool PngFile::ok() const { return reader_->header; }
 int PngFile::width() const { return ok() ? static_cast<int>(reader_->width) : 0; }
 int PngFile::height() const { return ok() ? static_cast<int>(reader_->height) : 0; }
 DataProblem PngFile::problem() const {
-  const platform::OpenedFile& f = reader_->opened;
-  if (f.error != 0 || f.type != 0) return picture_open_problem(f.error, f.type);
-  if (!reader_->fault.empty()) return picture_damaged(reader_->fault);
-  if (!ok()) return picture_damaged("its header is damaged");
-  return {};
+  return reader_problem(reader_->opened, reader_->fault, ok());
 }
 
 long long PngFile::decoder_bytes() const {

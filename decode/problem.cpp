@@ -29,6 +29,14 @@ DataProblem picture_open_problem(int error, unsigned type) {
           "check that the file is still there and that you may read it"};
 }
 
+DataProblem reader_problem(const platform::OpenedFile& opened, const std::string& fault,
+                           bool header_read) {
+  if (opened.error != 0 || opened.type != 0) return picture_open_problem(opened.error, opened.type);
+  if (!fault.empty()) return picture_damaged(fault);
+  if (!header_read) return picture_damaged("its header is damaged");
+  return {};
+}
+
 DataProblem picture_not_shown() {
   return {"is not a JPEG or PNG picture", "save it as JPEG or PNG to show it here"};
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/files.h"
 #include "platform/problem.h"
 
 // A file that could not be opened for reading: the errno `error`, or
@@ -13,6 +14,11 @@ DataProblem picture_open_problem(int error, unsigned type);
 // A file of none of the formats the viewer shows (JPEG and PNG; a TIFF
 // only as the copy without losses of a display JPEG).
 DataProblem picture_not_shown();
+
+// Why a decoder could not read the file it `opened`: the open failed, or
+// its `fault` in words, or (none given) its header was not read.
+DataProblem reader_problem(const platform::OpenedFile& opened, const std::string& fault,
+                           bool header_read);
 
 // A picture whose header or data a decoder could not read: `fault`, in its
 // words ("its data end early"); empty when it gave none.

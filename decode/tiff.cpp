@@ -127,11 +127,7 @@ bool TiffFile::ok() const { return reader_->width > 0; }
 int TiffFile::width() const { return reader_->width; }
 int TiffFile::height() const { return reader_->height; }
 DataProblem TiffFile::problem() const {
-  const platform::OpenedFile& f = reader_->opened;
-  if (f.error != 0 || f.type != 0) return picture_open_problem(f.error, f.type);
-  if (!reader_->fault.empty()) return picture_damaged(reader_->fault);
-  if (!ok()) return picture_damaged("");
-  return {};
+  return reader_problem(reader_->opened, reader_->fault, ok());
 }
 
 bool TiffFile::decode_region(int x, int y, int w, int h, Pixels* out) {
