@@ -45,7 +45,7 @@ bool Creation::step(double seconds) {
   if (planning_ == nullptr) return false;
   if (stopped_) planning_->stop();
   if (planning_->step(seconds)) {
-    phase_ = planning_->reading() ? Phase::reading : Phase::checking;
+    phase_ = planning_->reading_file() ? Phase::reading : Phase::checking;
     return true;
   }
   Plan plan = planning_->take();

@@ -25,7 +25,7 @@ class Planning {
   // How far the reading and the check have come, 0 to 1.
   double share() const;
   // Whether the file is still being read (else checked, or done).
-  bool reading() const { return reading_ != nullptr; }
+  bool reading_file() const { return reading_ != nullptr; }
   // The next step ends it: the plan refuses the table, stopped at the
   // user's request.
   void stop() { stopped_ = true; }

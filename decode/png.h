@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "decode/picture_problem.h"
 #include "decode/pixels.h"
-#include "decode/problem.h"
 #include "platform/files.h"
 
 struct PngReader;

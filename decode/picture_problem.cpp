@@ -1,6 +1,6 @@
 // What is said of a picture file that cannot be read, in the one shape the
 // layers below the windows use (DataProblem), worded to follow "the picture".
-#include "decode/problem.h"
+#include "decode/picture_problem.h"
 
 #include <sys/stat.h>
 
