@@ -1,5 +1,5 @@
 // The one way the layers below the windows say what went wrong with a file
-// the program reads (a table, a picture), and what a message says of it.
+// (a table, a picture, temp.R, R's report), and what a message says of it.
 #pragma once
 
 #include <functional>
