@@ -18,7 +18,7 @@
 std::shared_ptr<const Map> drawn_map(const Plan& plan, std::shared_ptr<const TableCells> cells,
                                      const MapProfile& profile, std::string* why) {
   if (!profile.ready()) {
-    *why = profile.error();
+    *why = profile.problem().what;
     return nullptr;
   }
   const long rows = static_cast<long>(cells->rows()), columns = static_cast<long>(cells->columns());

@@ -200,8 +200,9 @@ std::string private_base() {
 MapProfile::MapProfile() {
   std::string name = private_base() + "/brindlewoodcraft5-XXXXXX";
   if (mkdtemp(name.data()) == nullptr) {
-    error_ =
-        "cannot make a folder in " + name.substr(0, name.rfind('/')) + ": " + std::strerror(errno);
+    problem_ = {
+        "cannot make a folder in " + name.substr(0, name.rfind('/')) + ": " + std::strerror(errno),
+        ""};
     return;
   }
   // Held open from now on, the folder is reached through its descriptor,
@@ -212,7 +213,8 @@ MapProfile::MapProfile() {
   fd_ = open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
   struct stat st;
   if (fd_ < 0 || fstat(fd_, &st) != 0 || st.st_uid != getuid() || (st.st_mode & 077) != 0) {
-    error_ = "cannot hold the folder " + name + ": " + std::strerror(fd_ < 0 ? errno : EPERM);
+    problem_ = {"cannot hold the folder " + name + ": " + std::strerror(fd_ < 0 ? errno : EPERM),
+                ""};
     rmdir(name.c_str());
     return;
   }
@@ -227,10 +229,10 @@ MapProfile::MapProfile() {
   // beside it when R is stopped or killed.
   tmp_ = dir_ + "/tmp";
   if (mkdir(tmp_.c_str(), 0700) != 0)
-    error_ = "cannot make " + tmp_ + ": " + std::strerror(errno);
+    problem_ = {"cannot make " + tmp_ + ": " + std::strerror(errno), ""};
   else if (const int err =
                platform::write_whole_file(profile_, map_profile_text(report_, site_profile_of_r())))
-    error_ = "cannot write " + profile_ + ": " + std::strerror(err);
+    problem_ = {"cannot write " + profile_ + ": " + std::strerror(err), ""};
 }
 
 MapProfile::~MapProfile() {

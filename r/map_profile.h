@@ -35,9 +35,10 @@ class MapProfile {
   MapProfile(const MapProfile&) = delete;
   MapProfile& operator=(const MapProfile&) = delete;
 
-  // Whether the profile is written; why not, when it is not.
-  bool ready() const { return error_.empty(); }
-  const std::string& error() const { return error_; }
+  // Whether the profile is written; why not, when it is not (`what`
+  // reads on its own: "cannot make ...").
+  bool ready() const { return !problem_; }
+  const DataProblem& problem() const { return problem_; }
   // "R_PROFILE=<the profile>" and R's own temporary folder inside this
   // one ("TMPDIR=..."), for R's environment.
   std::vector<std::string> environment() const;
@@ -48,5 +49,5 @@ class MapProfile {
  private:
   int fd_ = -1;  // the folder, held open: R reaches it through this
   std::string dir_, profile_, report_, tmp_;
-  std::string error_;
+  DataProblem problem_;
 };
