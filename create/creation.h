@@ -30,7 +30,7 @@ inline constexpr const char* r_command = "exec Rscript temp.R";
 //                        run's (the data file's lock first; locked
 //                        elsewhere, or the script busy for long: done);
 //   running              start_r() writes the script and moves the earlier
-//                        pictures aside; the caller runs R_command with
+//                        pictures aside; the caller runs r_command with
 //                        r_environment(), asking r_opening() as R starts,
 //                        and find_cells() meanwhile; finish() judges R's end;
 //   settling             the caller decodes the display picture (or says

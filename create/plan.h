@@ -69,11 +69,10 @@ struct Plan {
 };
 
 // The plan's ends, for the steps that read and check the table (see
-// planning.h): a
-// plan that refuses `data_path` for `problem`, found as its `table` was
-// read or checked (none when it could not be read), as `ending` (a table
-// of a way out that cannot be written, say); and the plan for a table
-// whose check found nothing, of `shape`.
+// planning.h): a plan that refuses `data_path` for `problem`, found as its
+// `table` was read or checked (none when it could not be read), as
+// `ending` (a table of a way out that cannot be written, say); and the
+// plan for a table whose check found nothing, of `shape`.
 Plan plan_refused(const std::string& data_path, const HeatmapChoice& choice, const Machine& machine,
                   const DataProblem& problem, std::shared_ptr<const std::string> table = nullptr,
                   Ending ending = Ending::refused);
