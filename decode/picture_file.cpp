@@ -14,7 +14,6 @@
 #include "decode/tiff.h"
 #include "platform/memory.h"
 #include "platform/text.h"
-#include "platform/tunables.h"
 
 namespace {
 
@@ -131,13 +130,7 @@ DataProblem PictureFile::decode_rows(int eighths, RowSink& sink) {
   } else if (png_) {
     done = png_->decode_rows(sink);
   } else if (tiff_) {
-    Pixels band;
-    done = true;
-    for (int y = 0; done && y < h_; y += tunables::tiff_band_rows) {
-      const int rows = std::min(tunables::tiff_band_rows, h_ - y);
-      done = tiff_->decode_region(0, y, w_, rows, &band);
-      for (int r = 0; done && r < rows; ++r) sink.row(&band.data[static_cast<size_t>(r) * w_ * 3]);
-    }
+    done = tiff_->decode_rows(sink);
   }
   return done ? DataProblem{} : failure();
 }

@@ -47,6 +47,19 @@ struct Working {
 
 const unsigned char grey = 192;  // the viewer's background, under transparency
 
+// `w` pixels of a row of `samples` (3, or 4 with transparency), as RGB.
+void to_rgb(const unsigned char* from, int w, int samples, unsigned char* to) {
+  for (int i = 0; i < w; ++i, from += samples, to += 3) {
+    if (samples == 4) {
+      const unsigned a = from[3];
+      for (int c = 0; c < 3; ++c)
+        to[c] = static_cast<unsigned char>((from[c] * a + grey * (255 - a) + 127) / 255);
+    } else {
+      to[0] = from[0], to[1] = from[1], to[2] = from[2];
+    }
+  }
+}
+
 }  // namespace
 
 bool tiff_head(const unsigned char* m, size_t n) {
@@ -157,17 +170,30 @@ bool TiffFile::decode_region(int x, int y, int w, int h, Pixels* out) {
       return false;
     }
     if (j < y) continue;
-    unsigned char* to = &out->data[static_cast<size_t>(j - y) * w * 3];
-    const unsigned char* from = &row[static_cast<size_t>(x) * r.samples];
-    for (int i = 0; i < w; ++i, from += r.samples, to += 3) {
-      if (r.samples == 4) {
-        const unsigned a = from[3];
-        for (int c = 0; c < 3; ++c)
-          to[c] = static_cast<unsigned char>((from[c] * a + grey * (255 - a) + 127) / 255);
-      } else {
-        to[0] = from[0], to[1] = from[1], to[2] = from[2];
-      }
+    to_rgb(&row[static_cast<size_t>(x) * r.samples], w, r.samples,
+           &out->data[static_cast<size_t>(j - y) * w * 3]);
+  }
+  return true;
+}
+
+bool TiffFile::decode_rows(RowSink& sink) {
+  TiffReader& r = *reader_;
+  if (!ok()) return false;
+  const long long row_bytes = static_cast<long long>(r.width) * r.samples;
+  if (row_bytes + 3LL * r.width > r.budget) {
+    r.fault = "it needs more memory than the viewer may take";
+    return false;
+  }
+  const Working working(&r);
+  std::vector<unsigned char> row(static_cast<size_t>(row_bytes));
+  std::vector<unsigned char> rgb(static_cast<size_t>(3) * r.width);
+  for (int j = 0; j < r.height; ++j) {
+    if (TIFFReadScanline(r.tiff, row.data(), static_cast<uint32_t>(j)) != 1) {
+      if (r.fault.empty()) r.fault = "its data end early, or are damaged";
+      return false;
     }
+    to_rgb(row.data(), r.width, r.samples, rgb.data());
+    sink.row(rgb.data());
   }
   return true;
 }

@@ -41,6 +41,8 @@ class TiffFile {
   // picture at its natural size, as RGB (any transparency on the viewer's
   // grey); false when they cannot be had.
   bool decode_region(int x, int y, int w, int h, Pixels* out);
+  // Every row, top to bottom, in one pass over the strips, to `sink`.
+  bool decode_rows(RowSink& sink);
 
  private:
   TiffReader* reader_;

@@ -54,8 +54,6 @@ constexpr int cell_lines_limit = 64;
 // The most scans a JPEG may hold: a progressive picture of a heat map has
 // about ten, and each scan means another pass over all its data.
 constexpr int jpeg_scan_limit = 500;
-// A TIFF's rows are read this many at a time, as regions.
-constexpr int tiff_band_rows = 64;
 
 // In the viewer: a click that moves less than this many screen pixels is a
 // click, more a drag that pans; a click this near a join picks it; what is

@@ -17,7 +17,8 @@ class Loader : public ::testing::Test {
   Loader() {
     gui::sh("/usr/bin/convert -size 300x200 xc: +noise Random -depth 8 " +
             gui::quote(path("x.png")));
-    for (const char* kind : {"-compress none", "-compress lzw -define tiff:rows-per-strip=9"}) {
+    for (const char* kind : {"-compress none", "-compress lzw -define tiff:rows-per-strip=9",
+                             "-compress zip -define tiff:rows-per-strip=200"}) {
       tiffs_.push_back(path("x" + std::to_string(tiffs_.size()) + ".tif"));
       gui::sh("/usr/bin/convert " + gui::quote(path("x.png")) + " " + kind + " " +
               gui::quote(tiffs_.back()));
