@@ -60,7 +60,6 @@ void viewer_callback(Fl_Widget* w, void* view) {
   w->hide();
 }
 
-// Return finds the text, or the next name it finds.
 // Enter finds the next name; Ctrl+Enter shows what is found close up.
 void find_callback(Fl_Widget* w, void* data) {
   MapView* view = static_cast<MapView*>(data);
