@@ -161,15 +161,6 @@ bool jpeg_head(const unsigned char* head, size_t n) {
   return n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
 }
 
-bool is_jpeg_file(const std::string& path) {
-  const platform::OpenedFile f = platform::open_regular(path);
-  if (f.fd < 0) return false;
-  unsigned char head[3] = {};
-  const bool jpeg = read(f.fd, head, 3) == 3 && jpeg_head(head, 3);
-  close(f.fd);
-  return jpeg;
-}
-
 int scaled_side(int size, int eighths) {
   return static_cast<int>((static_cast<long long>(size) * eighths + 7) / 8);
 }

@@ -10,9 +10,7 @@
 #include "platform/files.h"
 #include "platform/tunables.h"
 
-// Whether the file begins as a JPEG does, whatever its name; whether
-// `head`, a file's first `n` bytes, does.
-bool is_jpeg_file(const std::string& path);
+// Whether `head`, a file's first `n` bytes, begins as a JPEG does.
 bool jpeg_head(const unsigned char* head, size_t n);
 
 // The size libjpeg gives a `size` pixel side decoded at `eighths`/8.

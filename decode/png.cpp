@@ -105,15 +105,6 @@ bool png_head(const unsigned char* head, size_t n) {
   return n >= 8 && png_sig_cmp(head, 0, 8) == 0;
 }
 
-bool is_png_file(const std::string& path) {
-  const platform::OpenedFile f = platform::open_regular(path);
-  if (f.fd < 0) return false;
-  unsigned char head[8] = {};
-  const bool png = read(f.fd, head, 8) == 8 && png_head(head, 8);
-  close(f.fd);
-  return png;
-}
-
 PngFile::PngFile(const std::string& path) : PngFile(platform::open_regular(path)) {}
 
 PngFile::PngFile(const platform::OpenedFile& opened) : reader_(new PngReader) {

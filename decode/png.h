@@ -11,9 +11,7 @@
 
 struct PngReader;
 
-// Whether the file begins with PNG's signature, whatever its name; whether
-// `head`, a file's first `n` bytes, does.
-bool is_png_file(const std::string& path);
+// Whether `head`, a file's first `n` bytes, begins with PNG's signature.
 bool png_head(const unsigned char* head, size_t n);
 
 // One PNG file: its header is read on opening, its pixels by one decode.

@@ -67,15 +67,6 @@ bool tiff_head(const unsigned char* m, size_t n) {
                     (m[0] == 'M' && m[1] == 'M' && m[2] == 0 && m[3] == 42));
 }
 
-bool is_tiff_file(const std::string& path) {
-  const platform::OpenedFile f = platform::open_regular(path);
-  if (f.fd < 0) return false;
-  unsigned char magic[4] = {};
-  const bool read = ::read(f.fd, magic, 4) == 4;
-  close(f.fd);
-  return read && tiff_head(magic, 4);
-}
-
 TiffFile::TiffFile(const std::string& path, long long budget)
     : TiffFile(platform::open_regular(path), path, budget) {}
 

@@ -12,9 +12,7 @@
 
 struct TiffReader;
 
-// Whether the file begins as a TIFF does, whatever its name; whether
-// `head`, a file's first `n` bytes, does.
-bool is_tiff_file(const std::string& path);
+// Whether `head`, a file's first `n` bytes, begins as a TIFF does.
 bool tiff_head(const unsigned char* head, size_t n);
 
 // One TIFF file, its header read on opening. Only what R's devices and

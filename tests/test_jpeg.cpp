@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "decode/jpeg.h"
+#include "decode/picture_file.h"
 #include "harness/support.h"
 
 namespace {
@@ -118,9 +119,10 @@ TEST_F(Decode, RefusesFilesDamagedOrCutShort) {
     EXPECT_FALSE(jpeg.decode(2, &pixels));
   }
   EXPECT_FALSE(JpegFile((dir.path() / "missing.jpg").string()).ok());
-  EXPECT_TRUE(is_jpeg_file(path));
+  EXPECT_TRUE(PictureFile(path).format() == PictureFile::Format::jpeg);
   gui::write_text(dir.path() / "text.jpg", "\xff\xd8 but no more");
-  EXPECT_FALSE(is_jpeg_file((dir.path() / "text.jpg").string()));
+  EXPECT_FALSE(PictureFile((dir.path() / "text.jpg").string()).format() ==
+               PictureFile::Format::jpeg);
 }
 
 // Damage libjpeg only warns of (data cut short but ending in an end

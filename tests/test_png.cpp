@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "decode/picture_file.h"
 #include "decode/png.h"
 #include "harness/support.h"
 
@@ -99,8 +100,10 @@ TEST_F(Png, DamageAndWhatIsNoFileFailWithAReason) {
   PngFile pipe((dir.path() / "pipe.png").string());
   EXPECT_FALSE(pipe.ok());
   EXPECT_EQ(pipe.problem().what, "is a named pipe (FIFO), not a file");
-  EXPECT_TRUE(is_png_file((dir.path() / "whole.png").string()));
-  EXPECT_FALSE(is_png_file((dir.path() / "pipe.png").string()));
+  EXPECT_TRUE(PictureFile((dir.path() / "whole.png").string()).format() ==
+              PictureFile::Format::png);
+  EXPECT_FALSE(PictureFile((dir.path() / "pipe.png").string()).format() ==
+               PictureFile::Format::png);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "decode/picture_file.h"
 #include "decode/tiff.h"
 #include "harness/support.h"
 
@@ -33,7 +34,7 @@ TEST_F(Tiff, ARegionGivesImageMagicksPixels) {
   for (const auto& k : kinds) {
     SCOPED_TRACE(k.name);
     const std::string path = make("t.tif", k.options);
-    ASSERT_TRUE(is_tiff_file(path));
+    ASSERT_TRUE(PictureFile(path).format() == PictureFile::Format::tiff);
     TiffFile tiff(path);
     ASSERT_TRUE(tiff.ok()) << tiff.problem().what;
     EXPECT_EQ(tiff.width(), 90);
@@ -68,7 +69,8 @@ TEST_F(Tiff, OtherKindsDamageAndPipesFailWithAReason) {
   EXPECT_FALSE(cut.ok() && cut.decode_region(0, 50, 90, 10, &region));
   EXPECT_FALSE(TiffFile((dir.path() / "gone.tif").string()).ok());
   mkfifo((dir.path() / "pipe.tif").c_str(), 0600);
-  EXPECT_FALSE(is_tiff_file((dir.path() / "pipe.tif").string()));  // and no wait
+  EXPECT_FALSE(PictureFile((dir.path() / "pipe.tif").string()).format() ==
+               PictureFile::Format::tiff);  // and no wait
   EXPECT_FALSE(TiffFile((dir.path() / "pipe.tif").string()).ok());
   // Within the budget only.
   TiffFile small(make("b.tif", "-depth 8 -compress none"), 1000);
